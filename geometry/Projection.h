@@ -1,0 +1,26 @@
+// The perspective projection of a point of the cloth's space onto the frame, with depth shading.
+#pragma once
+
+#include "geometry/Color.h"
+#include "geometry/Vec3.h"
+
+#include <cstdint>
+
+namespace weft {
+
+// A projected point: pixel column, pixel row and depth (larger is nearer the viewer).
+struct TScreenPoint {
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+    std::int32_t Depth = 0;
+
+    friend bool operator==(const TScreenPoint&, const TScreenPoint&) = default;
+};
+
+// Projects P for the eye at (0, 0, -ViewDistance) onto the frame centred on ScreenCenter, and
+// dims Color by P's depth in the box of the last recentering. Throws EZeroDivide for a point in
+// the eye's plane, EInvalidOp/EOverflow for a value with no 64-bit integer; Color and the
+// result are then left unwritten.
+TScreenPoint ProjectPoint(TVec3 P, TColor& Color);
+
+} // namespace weft

@@ -1,0 +1,26 @@
+// Depth-tested points and lines into FrameBuffer and DepthBuffer, and plain lines.
+#pragma once
+
+#include "geometry/Color.h"
+#include "geometry/Projection.h"
+#include "raster/FastBitmap.h"
+
+#include <cstdint>
+
+namespace weft {
+
+// The current point of line-to drawing.
+extern TScreenPoint PenPos;
+
+// Draws the point unless DepthBuffer holds a nearer (greater) depth there.
+void PlotDepth(std::int32_t X, std::int32_t Y, std::int32_t Depth, TColor Color);
+// Depth-tested line from (X1, Y1, Z1) towards (X2, Y2, Z2): the end point is not drawn.
+void Line3D(std::int32_t X1, std::int32_t X2, std::int32_t Y1, std::int32_t Y2, std::int32_t Z1,
+            std::int32_t Z2, TColor Color);
+// Line3D from PenPos towards P; then PenPos := P.
+void LineTo3D(TScreenPoint P, TColor Color);
+// Plain line in Buffer without depth test; the end point is not drawn.
+void Line2D(BMFast& Buffer, std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2,
+            TColor Color);
+
+} // namespace weft
