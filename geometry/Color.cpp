@@ -1,1 +1,55 @@
-// placeholder: replaced by the implementation
+#include "geometry/Color.h"
+
+#include "geometry/MathError.h"
+
+#include <cmath>
+#include <limits>
+
+namespace weft {
+
+// A channel lying within a few units in the last place of a half-integer is decided by the
+// 64-bit significand: 15 blended toward 0 by the double 0.1 stays just below 13.5.
+static_assert(std::numeric_limits<long double>::digits == 64);
+
+namespace {
+
+// The channel value rounded to an integer, ties to even, limited to 0..255. Values beyond
+// the byte range are pulled in first so that an extreme fraction cannot overflow the
+// conversion; a channel that is not a number has no byte at all.
+std::int32_t RoundChannel(long double V) {
+    if (std::isnan(V)) {
+        throw EInvalidOp("Invalid floating point operation in BlendColor: the fraction is not "
+                         "a number");
+    }
+    if (V < -1.0L) {
+        V = -1.0L;
+    } else if (V > 256.0L) {
+        V = 256.0L;
+    }
+    return ClampByte(static_cast<std::int32_t>(std::llrintl(V)));
+}
+
+} // namespace
+
+std::int32_t ClampByte(std::int32_t V) {
+    if (V < 0) {
+        return 0;
+    }
+    if (V > 255) {
+        return 255;
+    }
+    return V;
+}
+
+TColor BlendColor(TColor A, TColor B, double T) {
+    TColor Result = 0;
+    for (int Shift = 0; Shift <= 16; Shift += 8) {
+        const auto Ak = static_cast<std::int32_t>((A >> Shift) & 0xFFu);
+        const auto Bk = static_cast<std::int32_t>((B >> Shift) & 0xFFu);
+        const long double V = static_cast<long double>(Bk - Ak) * static_cast<long double>(T) + Ak;
+        Result |= static_cast<TColor>(RoundChannel(V)) << Shift;
+    }
+    return Result;
+}
+
+} // namespace weft

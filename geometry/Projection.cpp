@@ -1,1 +1,75 @@
-// placeholder: replaced by the implementation
+#include "geometry/Projection.h"
+
+#include "cloth/SharedState.h"
+#include "geometry/MathError.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace weft {
+
+// The screen coordinates are rounded from sums held with a 64-bit significand: a sum that lies
+// a few units in the last place off a half-integer must round as it lies, not as a double.
+static_assert(std::numeric_limits<long double>::digits == 64);
+
+namespace {
+
+// V rounded to the nearest integer, ties to even; a value with no 64-bit integer (not finite,
+// or beyond the range after rounding) is an invalid operation.
+std::int64_t RoundToInt64(long double V, const char* What) {
+    const long double R = std::nearbyint(V);
+    if (!(R >= -0x1p63L && R < 0x1p63L)) {
+        throw EInvalidOp(std::string("Invalid floating point operation in ProjectPoint: ") + What +
+                         " has no 64-bit integer");
+    }
+    return static_cast<std::int64_t>(R);
+}
+
+// The low 32 bits of V, as the 32-bit fields of a screen point keep them.
+std::int32_t Low32(std::int64_t V) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(V)));
+}
+
+} // namespace
+
+TScreenPoint ProjectPoint(TVec3 P, TColor& Color) {
+    // Snapping to whole units before the perspective is what makes points of one rounded X
+    // share a column at a given depth.
+    const std::int64_t RX = RoundToInt64(P.X, "X");
+    const std::int64_t RY = RoundToInt64(P.Y, "Y");
+
+    const long double Eye = ViewDistance;
+    const long double Divisor = Eye + static_cast<long double>(P.Z);
+    if (Divisor == 0.0L) {
+        throw EZeroDivide("Floating point division by zero in ProjectPoint: the point lies in "
+                          "the eye's plane");
+    }
+    const auto F = static_cast<double>(Eye / Divisor);
+
+    const std::int64_t X =
+        RoundToInt64(static_cast<long double>(RX) * F + ScreenCenter.X, "the screen column");
+    const std::int64_t Y =
+        RoundToInt64(static_cast<long double>(RY) * F + ScreenCenter.Y, "the screen row");
+    // Negated in unsigned arithmetic: the depth of a Z rounding to -2^31 wraps to itself.
+    const auto Depth = static_cast<std::int32_t>(
+        0u - static_cast<std::uint32_t>(Low32(RoundToInt64(P.Z, "the depth"))));
+
+    TColor Shaded = Color;
+    if (BoxSize.Z != 0.0) {
+        // The back of the box keeps a third of its brightness; a shallow box is shaded as if
+        // it were 50 units deep, so a nearly flat cloth does not flicker between shades.
+        auto D = static_cast<double>(1.5L * BoxSize.Z);
+        if (D < 50.0) {
+            D = 50.0;
+        }
+        const auto T = static_cast<double>(
+            (static_cast<long double>(P.Z) - static_cast<long double>(BoxMin.Z)) / D);
+        Shaded = BlendColor(Shaded, 0, T);
+    }
+
+    Color = Shaded;
+    return {Low32(X), Low32(Y), Depth};
+}
+
+} // namespace weft

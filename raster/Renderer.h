@@ -3,11 +3,12 @@
 
 #include "cloth/Node.h"
 #include "geometry/Color.h"
+#include "raster/CoreState.h"
 
 namespace weft {
 
 inline constexpr std::int32_t DepthClearValue = -1000000;
-inline constexpr double NormalLength = 10.0;   // world units
+inline constexpr double NormalLength = 10.0;    // world units
 inline constexpr TColor NormalColor = 0x0000FF; // pure red
 
 // The undimmed mesh colour of the frame being drawn.
