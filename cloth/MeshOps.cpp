@@ -5,6 +5,8 @@
 #include "cloth/SharedState.h"
 #include "geometry/Random.h"
 
+#include <limits>
+
 namespace weft {
 
 namespace {
@@ -43,10 +45,18 @@ void VisitMesh(TD3Node& First, TVisitKind Kind) {
     for (TD3Node* Row = &First; Row != nullptr; Row = Row->Down()) {
         for (TD3Node* N = Row; N != nullptr; N = N->Right()) {
             switch (Kind) {
-            case vkAccumulate: Accumulate(*N); break;
-            case vkTranslate: N->Position = VecAdd(N->Position, CenterShift); break;
-            case vkGust: Gust(*N); break;
-            case vkRotate: Rotate(*N); break;
+            case vkAccumulate:
+                Accumulate(*N);
+                break;
+            case vkTranslate:
+                N->Position = VecAdd(N->Position, CenterShift);
+                break;
+            case vkGust:
+                Gust(*N);
+                break;
+            case vkRotate:
+                Rotate(*N);
+                break;
             }
         }
     }
@@ -102,7 +112,11 @@ void Knock(std::int32_t Amplitude) {
     for (std::int32_t I = 0; I < C && N->Right() != nullptr; ++I) {
         N = N->Right();
     }
-    const double V = -KnockStrength * Amplitude * 0.33 / N->Mass;
+    // Evaluated with a 64-bit significand and rounded once when stored: V is then exactly
+    // -22 x Amplitude for the mass 0.3 (-858 for 39, where plain doubles give -858.0000000000001).
+    static_assert(std::numeric_limits<long double>::digits == 64);
+    const double V =
+        static_cast<double>(-static_cast<long double>(KnockStrength) * Amplitude * 0.33L / N->Mass);
     const TVec3 K = Material == 5 ? TVec3{0.0, V, 100.0} : TVec3{V, V, V};
     N->Velocity = K;
     if (N->Right() != nullptr) {
@@ -114,6 +128,8 @@ void Knock(std::int32_t Amplitude) {
     AtRest = false;
 }
 
-std::int32_t KnockAmplitude() { return Material == 5 ? 13 : 20 + RandomInt(20); }
+std::int32_t KnockAmplitude() {
+    return Material == 5 ? 13 : 20 + RandomInt(20);
+}
 
 } // namespace weft

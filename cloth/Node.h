@@ -35,16 +35,16 @@ inline constexpr int TrailLength = 5;
 
 class TD3Node {
 public:
-    TNodeParams Params;      // copy of NodeParams when the node was created
-    TVec3 GravityForce;      // force slots of the last force computation
+    TNodeParams Params;             // copy of NodeParams when the node was created
+    TVec3 GravityForce;             // force slots of the last force computation
     std::array<TVec3, 4> LinkForce; // indexed by Kind - 1
     TVec3 DampingForce;
-    TVec3 Position;          // pixels at depth 0
-    TVec3 Velocity;          // units per simulated second
-    TVec3 Normal;            // cross product of the row and column directions, not normalised
-    TVec3 NetForce;          // sum of the force slots
+    TVec3 Position; // pixels at depth 0
+    TVec3 Velocity; // units per simulated second
+    TVec3 Normal;   // cross product of the row and column directions, not normalised
+    TVec3 NetForce; // sum of the force slots
     double Mass = 0.0;
-    std::array<TNodeLink, 4> Links; // indexed by Kind - 1
+    std::array<TNodeLink, 4> Links;             // indexed by Kind - 1
     std::array<TTrailPoint, TrailLength> Trail; // Trail[0] is the newest
 
     TNodeLink& Link(TLinkKind Kind) { return Links[Kind - 1]; }

@@ -73,10 +73,6 @@ void BuildNodeParams() {
     NodeParams.BendFactor = BendFactor;
 }
 
-} // namespace weft
-
-namespace weft {
-
 void ResetSettings() {
     SetMaterial(Presets[0]);
     Material = 1;

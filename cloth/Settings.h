@@ -18,14 +18,14 @@ extern std::int32_t Material; // chosen preset, 1 ("normal") to 5 ("water")
 extern std::int32_t GridSize; // nodes in one row, and number of rows
 
 // Built in: nothing changes these while the program runs.
-inline constexpr double TimeStep = 0.01;  // simulated seconds per substep
-extern std::int32_t SubSteps;             // substeps per frame (30; tests may change it)
-inline constexpr double Gravity = 0.0;    // strength of gravity: the cloth has no weight
+inline constexpr double TimeStep = 0.01; // simulated seconds per substep
+extern std::int32_t SubSteps;            // substeps per frame (30; tests may change it)
+inline constexpr double Gravity = 0.0;   // strength of gravity: the cloth has no weight
 inline constexpr TVec3 GravityDir{0, 1, 0};
 inline constexpr double KnockStrength = 20.0;
 inline constexpr TVec3 GustVelocity{49.15, 0, 0}; // mean velocity a gust adds, units/s
-extern bool AutoCenter;                   // recenter after every frame (when not in wind mode)
-extern bool WindMode;                     // pinned column and gusts instead of recentering
+extern bool AutoCenter; // recenter after every frame (when not in wind mode)
+extern bool WindMode;   // pinned column and gusts instead of recentering
 inline constexpr double RotationStep = 0.08726646259971647; // 5 degrees, radians
 
 // The template that every new node copies.

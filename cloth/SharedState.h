@@ -9,12 +9,12 @@
 
 namespace weft {
 
-extern bool Halted;             // timer ticks do nothing while set
-extern bool AtRest;             // the last frame moved no node
-extern double MaxStep;          // longest move of one node in one substep of this frame
-extern std::int32_t TickCount;  // timer ticks since Start
+extern bool Halted;               // timer ticks do nothing while set
+extern bool AtRest;               // the last frame moved no node
+extern double MaxStep;            // longest move of one node in one substep of this frame
+extern std::int32_t TickCount;    // timer ticks since Start
 extern std::int32_t ViewDistance; // eye at (0, 0, -ViewDistance)
-extern double RotationAngle;    // angle of the next whole-mesh rotation, radians
+extern double RotationAngle;      // angle of the next whole-mesh rotation, radians
 extern std::int32_t RotationAxis; // 1 = X, 2 = Y, 3 = Z
 extern bool ShowNormals;
 extern bool ShowLogo;

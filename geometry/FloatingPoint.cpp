@@ -7,7 +7,9 @@
 
 namespace weft {
 
-void ClearFloatingPointErrors() { std::feclearexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID); }
+void ClearFloatingPointErrors() {
+    std::feclearexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID);
+}
 
 void RaiseFloatingPointErrors(const char* What) {
     const int Raised = std::fetestexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID);

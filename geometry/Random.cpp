@@ -50,7 +50,9 @@ TGenerator& Generator() {
 
 } // namespace
 
-void RandomSeed(std::uint64_t Seed) { Generator().Seed(Seed); }
+void RandomSeed(std::uint64_t Seed) {
+    Generator().Seed(Seed);
+}
 
 void RandomizeFromClock() {
     const auto Now = std::chrono::high_resolution_clock::now().time_since_epoch().count();

@@ -6,13 +6,21 @@
 
 namespace weft {
 
-TVec3 VecAdd(TVec3 A, TVec3 B) { return {A.X + B.X, A.Y + B.Y, A.Z + B.Z}; }
+TVec3 VecAdd(TVec3 A, TVec3 B) {
+    return {A.X + B.X, A.Y + B.Y, A.Z + B.Z};
+}
 
-TVec3 VecFromTo(TVec3 A, TVec3 B) { return {B.X - A.X, B.Y - A.Y, B.Z - A.Z}; }
+TVec3 VecFromTo(TVec3 A, TVec3 B) {
+    return {B.X - A.X, B.Y - A.Y, B.Z - A.Z};
+}
 
-TVec3 VecScale(TVec3 A, double S) { return {A.X * S, A.Y * S, A.Z * S}; }
+TVec3 VecScale(TVec3 A, double S) {
+    return {A.X * S, A.Y * S, A.Z * S};
+}
 
-double VecLength(TVec3 A) { return std::sqrt(A.X * A.X + A.Y * A.Y + A.Z * A.Z); }
+double VecLength(TVec3 A) {
+    return std::sqrt(A.X * A.X + A.Y * A.Y + A.Z * A.Z);
+}
 
 TVec3 VecNormalize(TVec3 A) {
     const double L = VecLength(A);
@@ -22,7 +30,9 @@ TVec3 VecNormalize(TVec3 A) {
     return {1.0, 0.0, 0.0};
 }
 
-TVec3 VecSetLength(TVec3 A, double L) { return VecScale(VecNormalize(A), L); }
+TVec3 VecSetLength(TVec3 A, double L) {
+    return VecScale(VecNormalize(A), L);
+}
 
 TVec3 VecJitter(TVec3 A, double W) {
     constexpr double Scale = 1e7;
@@ -45,10 +55,20 @@ void VecRotate(TVec3& V, std::int32_t Axis, double Angle) {
     double* A = nullptr;
     double* B = nullptr;
     switch (Axis) {
-    case 1: A = &V.Y; B = &V.Z; break;
-    case 2: A = &V.Z; B = &V.X; break;
-    case 3: A = &V.X; B = &V.Y; break;
-    default: return;
+    case 1:
+        A = &V.Y;
+        B = &V.Z;
+        break;
+    case 2:
+        A = &V.Z;
+        B = &V.X;
+        break;
+    case 3:
+        A = &V.X;
+        B = &V.Y;
+        break;
+    default:
+        return;
     }
     const double C = std::cos(Angle);
     const double S = std::sin(Angle);

@@ -1,1 +1,87 @@
-// placeholder
+// Fixed runs of the cloth whose every node state hashes to a recorded value. Any change to
+// the physics that is not bit-identical (an operand order, a fused multiply-add, a reordered
+// traversal) changes these hashes.
+#include "ClothFixture.h"
+
+#include "cloth/MeshOps.h"
+#include "cloth/Physics.h"
+#include "cloth/Settings.h"
+#include "geometry/Random.h"
+
+namespace weft {
+namespace {
+
+std::uint64_t Fnv1a(std::uint64_t Hash, const void* Data, std::size_t Bytes) {
+    const auto* P = static_cast<const unsigned char*>(Data);
+    for (std::size_t I = 0; I < Bytes; ++I) {
+        Hash = (Hash ^ P[I]) * 0x100000001B3ull;
+    }
+    return Hash;
+}
+
+std::uint64_t HashMesh() {
+    std::uint64_t Hash = 0xCBF29CE484222325ull;
+    for (TD3Node* Row = Mesh; Row != nullptr; Row = Row->Down()) {
+        for (TD3Node* N = Row; N != nullptr; N = N->Right()) {
+            Hash = Fnv1a(Hash, &N->Position, sizeof N->Position);
+            Hash = Fnv1a(Hash, &N->Velocity, sizeof N->Velocity);
+            Hash = Fnv1a(Hash, &N->Normal, sizeof N->Normal);
+        }
+    }
+    return Hash;
+}
+
+struct TGoldenCase {
+    const char* Name;
+    int Preset; // -1: the material of program start
+    bool Wind;
+    int Frames;
+    std::uint64_t Hash;
+    double MaxStepAtEnd;
+};
+
+class GoldenCloth : public ClothTest, public ::testing::WithParamInterface<TGoldenCase> {};
+
+TEST_P(GoldenCloth, NodeStatesHashToTheRecordedValue) {
+    const TGoldenCase& C = GetParam();
+    if (C.Preset >= 0) {
+        ApplyPreset(C.Preset);
+    }
+    WindMode = C.Wind;
+    // A 441 x 329 paint box, as at program start; Start's build, recentering and knock.
+    ScreenCenter = {220, 164};
+    RandomSeed(20261216);
+    BuildMesh();
+    Recenter();
+    MeshOrigin = {Mesh->Position.X, Mesh->Position.Y};
+    Knock(KnockAmplitude());
+    for (int Frame = 0; Frame < C.Frames; ++Frame) {
+        MaxStep = 0;
+        for (int S = 0; S < SubSteps; ++S) {
+            Substep(*Mesh);
+        }
+        if (WindMode) {
+            PinColumn();
+            ApplyGusts();
+        } else {
+            Recenter();
+        }
+    }
+    EXPECT_EQ(C.Hash, HashMesh()) << "hash 0x" << std::hex << HashMesh();
+    EXPECT_EQ(C.MaxStepAtEnd, MaxStep) << "MaxStep " << std::hexfloat << MaxStep;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, GoldenCloth,
+    ::testing::Values(
+        TGoldenCase{"start", -1, false, 300, 0x127dae8fa2d89140ull, 0x1.0183c8b46421fp-11},
+        TGoldenCase{"normal", 0, false, 300, 0x18789f2144c50d3cull, 0x1.9b18f947c11b6p-10},
+        TGoldenCase{"dance", 1, false, 300, 0x1596d03017a37ae3ull, 0x1.f5999b03a9189p-5},
+        TGoldenCase{"spring", 2, false, 300, 0x4e011ec543f13cf5ull, 0x1.aad2171909ecbp-8},
+        TGoldenCase{"angry", 3, false, 300, 0x795ab6c80e45a8ddull, 0x1.219cb7e4993bfp-3},
+        TGoldenCase{"water", 4, false, 300, 0xcddaa6a43e09acd7ull, 0x1.ca6e959b312fdp-12},
+        TGoldenCase{"wind", 0, true, 200, 0xd4c42a44a2ea8eaeull, 0x1.fab3d82e71497p+0}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+} // namespace
+} // namespace weft
