@@ -1,0 +1,279 @@
+// The main window's handlers and its frame presentation.
+#include "app/MainForm.h"
+
+#include "app/ColorConversion.h"
+#include "app/ColorSwatch.h"
+#include "app/Logo.h"
+#include "app/PaintBox.h"
+#include "cloth/Mesh.h"
+#include "cloth/MeshOps.h"
+#include "cloth/Settings.h"
+#include "cloth/SharedState.h"
+#include "raster/FrameBuffers.h"
+#include "raster/Renderer.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+
+#include <exception>
+
+namespace weft {
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+constexpr int StartLeft = 194;
+constexpr int StartTop = 107;
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
+    MainForm = this;
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Weftwork"));
+    setFont(ControlFont());
+    CreateControls();
+    resize(StartClientWidth, StartClientHeight);
+    move(StartLeft, StartTop);
+    UpdateMinimumSize();
+    // Runs from now to the end; its ticks do nothing until the first Start, as Halted is set.
+    Timer1->start();
+}
+
+TMainForm::~TMainForm() {
+    Timer1->stop();
+    // The window owns the frame buffers.
+    ReleaseFrameBuffers();
+    if (MainForm == this) {
+        MainForm = nullptr;
+    }
+}
+
+// Nothing may be thrown through the toolkit's event loop: a failing handler ends here, halts
+// the run and tells the user once.
+template <typename TAction> void TMainForm::Guarded(TAction&& Action) {
+    try {
+        Action();
+    } catch (const std::exception& Error) {
+        ReportFailure(QString::fromUtf8(Error.what()));
+    } catch (...) {
+        ReportFailure(tr("An unknown error ended the command."));
+    }
+}
+
+void TMainForm::ReportFailure(const QString& Message) {
+    // A failing frame halts the run as a cloth that leaves the view does: the commands keep
+    // their availability. At 100 ticks a second a dialog for every failure would bury the
+    // window, so each run tells its first failure only.
+    Halted = true;
+    if (FailureShown) {
+        return;
+    }
+    FailureShown = true;
+    try {
+        auto* Box =
+            new QMessageBox(QMessageBox::Warning, windowTitle(), Message, QMessageBox::Ok, this);
+        Box->setObjectName(QStringLiteral("FailureMessage"));
+        Box->setAttribute(Qt::WA_DeleteOnClose);
+        Box->setWindowModality(Qt::NonModal);
+        Box->show();
+    } catch (...) {
+        // Nothing more can be told.
+    }
+}
+
+void TMainForm::ClearFrame() {
+    weft::ClearFrame();
+}
+
+void TMainForm::DrawFrame(TColor Color) {
+    if (!FrameBuffer || Mesh == nullptr) {
+        return;
+    }
+    if (ShowLogo) {
+        // Measured from the paint box, not from the buffer's width rounded down to 4.
+        DrawPicture(*FrameBuffer, Logo, PaintBox1->width() - Logo.Width - LogoMargin,
+                    PaintBox1->height() - Logo.Height - LogoMargin);
+    }
+    RenderMesh(Color);
+    FrameBuffer->CopyTo(*PaintBox1, 0, 0);
+}
+
+void TMainForm::RedrawFrame() {
+    if (Mesh != nullptr) {
+        ClearFrame();
+        DrawFrame(MeshColor);
+    }
+}
+
+void TMainForm::ShowTickText(const std::string& Text) {
+    Label1->setText(QString::fromStdString(Text));
+    Label1->adjustSize();
+}
+
+void TMainForm::ShowBalanceText(const std::string& Text) {
+    Label2->setText(QString::fromStdString(Text));
+    Label2->adjustSize();
+}
+
+void TMainForm::SetAvailable(TCommand Command, bool Available) {
+    QWidget* Control = nullptr;
+    switch (Command) {
+    case TCommand::Start:
+        Control = Button1;
+        break;
+    case TCommand::Knock:
+        Control = Button2;
+        break;
+    case TCommand::Stop:
+        Control = Button3;
+        break;
+    case TCommand::Pause:
+        Control = Button4;
+        break;
+    case TCommand::Step:
+        Control = Button7;
+        break;
+    case TCommand::MaterialChoice:
+        Control = ComboBox1;
+        break;
+    case TCommand::RotateYPlus:
+        Control = Button5;
+        break;
+    case TCommand::RotateYMinus:
+        Control = Button6;
+        break;
+    }
+    Control->setEnabled(Available);
+}
+
+void TMainForm::Button1Click() {
+    Guarded([this] {
+        FailureShown = false;
+        StartCommand(*this);
+    });
+}
+
+void TMainForm::FormResize() {
+    Guarded([this] { CreateFrameBuffers(PaintBox1->width(), PaintBox1->height()); });
+}
+
+void TMainForm::Timer1Timer() {
+    Guarded([this] { TimerTick(*this); });
+}
+
+void TMainForm::Button2Click() {
+    Guarded([this] { KnockCommand(*this); });
+}
+
+void TMainForm::Button3Click() {
+    Guarded([this] { StopCommand(*this); });
+}
+
+void TMainForm::PaintBox1Paint() {
+    Guarded([this] { RedrawFrame(); });
+}
+
+void TMainForm::Button4Click() {
+    Guarded([this] { PauseCommand(*this); });
+}
+
+void TMainForm::PaintBox1MouseDown() {
+    ShowLogo = !ShowLogo;
+}
+
+void TMainForm::Shape1MouseDown() {
+    Guarded([this] {
+        ColorDialog1->setCurrentColor(ToQColor(MeshColor));
+        // Timer ticks go on running frames in the dialog's own message loop.
+        const QPointer<TMainForm> Alive(this);
+        const int Result = ColorDialog1->exec();
+        if (Alive && Result == QDialog::Accepted) {
+            MeshColor = FromQColor(ColorDialog1->selectedColor());
+            Shape1->SetFill(ToQColor(MeshColor));
+        }
+    });
+}
+
+void TMainForm::Rotate(double Angle, std::int32_t Axis) {
+    Guarded([=, this] {
+        RotationAngle = Angle;
+        RotateMesh(Axis);
+        RedrawFrame();
+    });
+}
+
+void TMainForm::Button5Click() {
+    Rotate(RotationStep, 2);
+}
+void TMainForm::Button6Click() {
+    Rotate(-RotationStep, 2);
+}
+// The plus buttons of z and x turn by the negative step.
+void TMainForm::Button8Click() {
+    Rotate(-RotationStep, 3);
+}
+void TMainForm::Button9Click() {
+    Rotate(RotationStep, 3);
+}
+void TMainForm::Button10Click() {
+    Rotate(-RotationStep, 1);
+}
+void TMainForm::Button11Click() {
+    Rotate(RotationStep, 1);
+}
+
+void TMainForm::Button7Click() {
+    Guarded([this] { StepCommand(*this); });
+}
+
+void TMainForm::CheckBox1Click() {
+    ShowNormals = CheckBox1->isChecked();
+}
+
+void TMainForm::ComboBox1Change() {
+    ApplyPreset(ComboBox1->currentIndex());
+}
+
+void TMainForm::resizeEvent(QResizeEvent* Event) {
+    QWidget::resizeEvent(Event);
+    ApplyAnchors();
+    FormResize();
+}
+
+void TMainForm::moveEvent(QMoveEvent* Event) {
+    QWidget::moveEvent(Event);
+    // The frame is reported only once the window manager has framed the window.
+    UpdateMinimumSize();
+}
+
+void TMainForm::showEvent(QShowEvent* Event) {
+    QWidget::showEvent(Event);
+    UpdateMinimumSize();
+}
+
+void TMainForm::UpdateMinimumSize() {
+    const QMargins Frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    QSize Minimum;
+    if (Frame.isNull()) {
+        // No frame known yet (a window manager reports it only after framing the window, and
+        // there may be none): never grow the window beyond its start height on that account.
+        Minimum = QSize(MinimumWindowWidth, std::min(MinimumWindowHeight, StartClientHeight));
+    } else {
+        Minimum = QSize(MinimumWindowWidth - Frame.left() - Frame.right(),
+                        MinimumWindowHeight - Frame.top() - Frame.bottom());
+    }
+    if (minimumSize() != Minimum) {
+        setMinimumSize(Minimum);
+    }
+}
+
+} // namespace weft

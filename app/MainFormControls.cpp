@@ -1,0 +1,257 @@
+// The controls of the main window: their kinds, captions, places, sizes, anchors, start states,
+// handlers, accessible names and the focus order.
+#include "app/MainForm.h"
+
+#include "app/ColorSwatch.h"
+#include "app/Logo.h"
+#include "app/PaintBox.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+
+#include <array>
+
+namespace weft {
+
+namespace {
+
+struct TButtonLayout {
+    QPushButton* TMainForm::*Member;
+    const char* Name;
+    const char* Caption; // shown as it stands: none holds an '&', so none has an accelerator
+    TBounds Bounds;
+    bool Enabled;
+    void (TMainForm::*Handler)();
+    const char* AccessibleName;
+};
+
+// In the order the window declares them.
+const std::array<TButtonLayout, 11> ButtonLayouts{{
+    {&TMainForm::Button1,
+     "Button1",
+     "Start",
+     {8, 8, 75, 25},
+     true,
+     &TMainForm::Button1Click,
+     "Start"},
+    {&TMainForm::Button2,
+     "Button2",
+     "Knock",
+     {8, 40, 75, 25},
+     false,
+     &TMainForm::Button2Click,
+     "Knock"},
+    {&TMainForm::Button3,
+     "Button3",
+     "Stop",
+     {8, 72, 75, 25},
+     false,
+     &TMainForm::Button3Click,
+     "Stop"},
+    {&TMainForm::Button4,
+     "Button4",
+     "Pause",
+     {8, 104, 73, 25},
+     false,
+     &TMainForm::Button4Click,
+     "Pause"},
+    {&TMainForm::Button5,
+     "Button5",
+     "y+",
+     {48, 232, 17, 17},
+     true,
+     &TMainForm::Button5Click,
+     "Rotate about y, plus"},
+    {&TMainForm::Button6,
+     "Button6",
+     "y-",
+     {64, 232, 17, 17},
+     true,
+     &TMainForm::Button6Click,
+     "Rotate about y, minus"},
+    {&TMainForm::Button7,
+     "Button7",
+     "step",
+     {8, 136, 73, 25},
+     false,
+     &TMainForm::Button7Click,
+     "Step one frame"},
+    {&TMainForm::Button8,
+     "Button8",
+     "z+",
+     {48, 248, 17, 17},
+     true,
+     &TMainForm::Button8Click,
+     "Rotate about z, plus"},
+    {&TMainForm::Button9,
+     "Button9",
+     "z-",
+     {64, 248, 17, 17},
+     true,
+     &TMainForm::Button9Click,
+     "Rotate about z, minus"},
+    {&TMainForm::Button10,
+     "Button10",
+     "x+",
+     {48, 264, 17, 17},
+     true,
+     &TMainForm::Button10Click,
+     "Rotate about x, plus"},
+    {&TMainForm::Button11,
+     "Button11",
+     "x-",
+     {64, 264, 17, 17},
+     true,
+     &TMainForm::Button11Click,
+     "Rotate about x, minus"},
+}};
+
+const std::array<const char*, 5> MaterialItems{"normal", "dance", "spring", "angry", "water"};
+constexpr int MaterialItemHeight = 16;
+
+QLabel* NewLabel(QWidget* Parent, const char* Name, const char* Text, const char* Accessible) {
+    auto* Label = new QLabel(QString::fromLatin1(Text), Parent);
+    Label->setObjectName(QString::fromLatin1(Name));
+    Label->setTextFormat(Qt::PlainText);
+    Label->setAccessibleName(QString::fromLatin1(Accessible));
+    return Label;
+}
+
+} // namespace
+
+QFont ControlFont() {
+    // A small sans-serif of about the same size stands in where "MS Sans Serif" is missing.
+    QFont Font(QStringList{QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                           QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    Font.setStyleHint(QFont::SansSerif);
+    Font.setPixelSize(11);
+    Font.setWeight(QFont::Normal);
+    return Font;
+}
+
+void TMainForm::CreateControls() {
+    CreateButtons();
+    CreateChoiceControls();
+    CreateDisplayControls();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setTimerType(Qt::PreciseTimer);
+    Timer1->setInterval(TimerInterval);
+    connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+
+    ColorDialog1 = new QColorDialog(this);
+    ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
+    // The dialog is no control of the window: it keeps the desktop's own font.
+    ColorDialog1->setFont(QFont());
+
+    SetTabOrder();
+}
+
+void TMainForm::CreateButtons() {
+    for (const TButtonLayout& Layout : ButtonLayouts) {
+        auto* Button = new QPushButton(QString::fromLatin1(Layout.Caption), this);
+        Button->setObjectName(QString::fromLatin1(Layout.Name));
+        Button->setAccessibleName(QString::fromLatin1(Layout.AccessibleName));
+        Button->setAutoDefault(false);
+        Button->setEnabled(Layout.Enabled);
+        Place(Button, Layout.Bounds);
+        connect(Button, &QPushButton::clicked, this, Layout.Handler);
+        this->*Layout.Member = Button;
+    }
+}
+
+void TMainForm::CreateChoiceControls() {
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setAccessibleName(QStringLiteral("Material"));
+    ComboBox1->setEditable(false);
+    for (const char* Item : MaterialItems) {
+        ComboBox1->addItem(QString::fromLatin1(Item));
+        ComboBox1->setItemData(ComboBox1->count() - 1, QSize(0, MaterialItemHeight),
+                               Qt::SizeHintRole);
+    }
+    ComboBox1->setCurrentIndex(0);
+    Place(ComboBox1, {8, 176, 73, 22});
+    // Activated, not changed: choosing the item already shown applies its preset again.
+    connect(ComboBox1, &QComboBox::activated, this, &TMainForm::ComboBox1Change);
+
+    Label3 = NewLabel(this, "Label3", "Color:", "Colour");
+    Place(Label3, {8, 208, 27, 13});
+
+    Shape1 = new TColorSwatch(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setAccessibleName(QStringLiteral("Line colour"));
+    Shape1->setAccessibleDescription(QStringLiteral("Press to choose the colour of the lines"));
+    Shape1->SetFill(Qt::white);
+    Place(Shape1, {56, 208, 25, 17});
+    connect(Shape1, &TColorSwatch::mousePressed, this, &TMainForm::Shape1MouseDown);
+
+    Label4 = NewLabel(this, "Label4", "rotate", "Rotate");
+    Place(Label4, {8, 232, 27, 13});
+
+    CheckBox1 = new QCheckBox(QStringLiteral("N"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setAccessibleName(QStringLiteral("Show normals"));
+    CheckBox1->setChecked(false);
+    Place(CheckBox1, {8, 256, 33, 17});
+    connect(CheckBox1, &QCheckBox::clicked, this, &TMainForm::CheckBox1Click);
+}
+
+void TMainForm::CreateDisplayControls() {
+    Label2 = NewLabel(this, "Label2", "deviation", "Balance");
+    Place(Label2, {8, 304, 43, 13});
+    Label2->adjustSize();
+    Label1 = NewLabel(this, "Label1", "tick", "Tick count");
+    Place(Label1, {8, 320, 17, 13});
+    Label1->adjustSize();
+    Label3->adjustSize();
+    Label4->adjustSize();
+
+    PaintBox1 = new TPaintBox(this);
+    PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+    PaintBox1->setAccessibleName(QStringLiteral("Cloth"));
+    PaintBox1->setAccessibleDescription(QStringLiteral("Press to show or hide the logo"));
+    Place(PaintBox1, {88, 8, 441, 329}, {true, true, true, true});
+    connect(PaintBox1, &TPaintBox::paintRequested, this, &TMainForm::PaintBox1Paint);
+    connect(PaintBox1, &TPaintBox::mousePressed, this, &TMainForm::PaintBox1MouseDown);
+
+    const QImage LogoImage = LoadLogoImage();
+    Logo = PictureFromImage(LogoImage);
+    Image1 = NewLabel(this, "Image1", "", "Logo");
+    Image1->setPixmap(QPixmap::fromImage(LogoImage));
+    Place(Image1, {376, 264, 143, 63}, {true, false, true, true});
+    Image1->hide();
+}
+
+void TMainForm::SetTabOrder() {
+    const std::array<QWidget*, 13> Order{Button1,  Button2,   Button3,  Button4, Button5,
+                                         Button6,  Button7,   Button8,  Button9, Button10,
+                                         Button11, CheckBox1, ComboBox1};
+    for (std::size_t I = 1; I < Order.size(); ++I) {
+        setTabOrder(Order[I - 1], Order[I]);
+    }
+}
+
+void TMainForm::Place(QWidget* Control, TBounds Bounds, TAnchors Anchors) {
+    Control->setGeometry(Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height);
+    // Controls held at the left and top keep their place (and labels their size to the text).
+    if (Anchors.Right || Anchors.Bottom || !Anchors.Left || !Anchors.Top) {
+        Anchored.push_back({Control, Bounds, Anchors});
+    }
+}
+
+void TMainForm::ApplyAnchors() {
+    for (const TAnchoredControl& Item : Anchored) {
+        const TBounds B = AnchoredBounds(
+            Item.Start, Item.Anchors, {StartClientWidth, StartClientHeight}, {width(), height()});
+        Item.Control->setGeometry(B.Left, B.Top, B.Width, B.Height);
+    }
+}
+
+} // namespace weft

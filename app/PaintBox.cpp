@@ -1,0 +1,62 @@
+#include "app/PaintBox.h"
+
+#include <QPainter>
+
+namespace weft {
+
+// Not opaque: where no frame covers the box (before the first Start, and right of the buffer's
+// width rounded down to a multiple of 4) the window's background shows.
+TPaintBox::TPaintBox(QWidget* Parent) : QWidget(Parent) {}
+
+void TPaintBox::Present(const BMFast& Source, std::int32_t X, std::int32_t Y) {
+    if (Source.Pixels == nullptr || Source.BytesPerPixel < 3) {
+        return;
+    }
+    CopyFrame(Source);
+    FrameAt = QPoint(X, Y);
+    if (Painting) {
+        return;
+    }
+    // Painting the presented frame must not count as a paint request: a request redraws the
+    // mesh, and each redraw advances the trails.
+    Presenting = true;
+    repaint();
+    Presenting = false;
+}
+
+void TPaintBox::CopyFrame(const BMFast& Source) {
+    const QSize Size(Source.Width, Source.Height);
+    if (Frame.size() != Size) {
+        Frame = QImage(Size, QImage::Format_RGB32);
+    }
+    // The buffer keeps its bottom line first; each pixel is blue, green, red.
+    for (std::int32_t Y = 0; Y < Source.Height; ++Y) {
+        const std::uint8_t* From = Source.Pixels + Source.Offset(0, Y);
+        auto* To = reinterpret_cast<QRgb*>(Frame.scanLine(Y));
+        for (std::int32_t X = 0; X < Source.Width; ++X) {
+            To[X] = qRgb(From[2], From[1], From[0]);
+            From += Source.BytesPerPixel;
+        }
+    }
+}
+
+void TPaintBox::paintEvent(QPaintEvent*) {
+    if (!Presenting) {
+        Frame = QImage();
+        Painting = true;
+        emit paintRequested();
+        Painting = false;
+    }
+    if (Frame.isNull()) {
+        return;
+    }
+    // The buffer is in logical pixels: on a high-density screen it is scaled to the logical rect.
+    QPainter Painter(this);
+    Painter.drawImage(QRect(FrameAt, Frame.size()), Frame);
+}
+
+void TPaintBox::mousePressEvent(QMouseEvent*) {
+    emit mousePressed();
+}
+
+} // namespace weft

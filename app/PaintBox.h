@@ -1,0 +1,41 @@
+// The paint box: shows the frames that the frame buffer presents to it.
+#pragma once
+
+#include "raster/FastBitmap.h"
+
+#include <QImage>
+#include <QWidget>
+
+namespace weft {
+
+class TPaintBox : public QWidget, public TPresentTarget {
+    Q_OBJECT
+
+public:
+    explicit TPaintBox(QWidget* Parent = nullptr);
+
+    // One transfer of the whole buffer, shown at once with its top-left corner at (X, Y).
+    void Present(const BMFast& Source, std::int32_t X, std::int32_t Y) override;
+    // What the box shows now: null before the first frame, and after a paint that drew none.
+    const QImage& ShownFrame() const { return Frame; }
+
+signals:
+    // A genuine paint request (expose, resize, an explicit update): the frame must be redrawn.
+    void paintRequested();
+    // A press of any mouse button anywhere in the box.
+    void mousePressed();
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+
+private:
+    void CopyFrame(const BMFast& Source);
+
+    QImage Frame;
+    QPoint FrameAt;
+    bool Presenting = false; // the paint in progress shows a presented frame: draw nothing anew
+    bool Painting = false;   // a genuine paint is in progress: it shows what gets presented
+};
+
+} // namespace weft

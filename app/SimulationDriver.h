@@ -1,0 +1,48 @@
+// The simulation driver: the start of a run, one frame, the timer tick and the five run commands.
+// It knows the window only through TDriverHost, so it stays free of the toolkit.
+#pragma once
+
+#include "geometry/Color.h"
+
+#include <cstdint>
+#include <string>
+
+namespace weft {
+
+// The commands whose availability the driver sets.
+enum class TCommand { Start, Knock, Stop, Pause, Step, MaterialChoice, RotateYPlus, RotateYMinus };
+
+// What the driver needs of the main window.
+class TDriverHost {
+public:
+    virtual ~TDriverHost() = default;
+    // FrameBuffer all black.
+    virtual void ClearFrame() = 0;
+    // Logo, mesh in Color, and the copy of the frame to the paint box.
+    virtual void DrawFrame(TColor Color) = 0;
+    virtual void ShowTickText(const std::string& Text) = 0;
+    virtual void ShowBalanceText(const std::string& Text) = 0;
+    virtual void SetAvailable(TCommand Command, bool Available) = 0;
+};
+
+// "tick:" and the count, no blank after the colon.
+std::string TickText(std::int32_t Count);
+// "balance:" and MaxStep x 1000 rounded to the nearest integer, ties to even. Throws EInvalidOp
+// for a value that has no 64-bit integer.
+std::string BalanceText(double Step);
+
+// A fresh seed, a new mesh recentred once, counters reset; no frame is drawn.
+void StartSimulation();
+// Substeps, recentering (or the wind passes), drawing and the balance text of one frame. Throws
+// an EMathError when the physics raised a floating-point error, before anything is drawn.
+void RunFrame(TDriverHost& Host);
+// One tick of the 10 ms timer: nothing while Halted, else count, frame and tick text.
+void TimerTick(TDriverHost& Host);
+
+void StartCommand(TDriverHost& Host);
+void KnockCommand(TDriverHost& Host);
+void StopCommand(TDriverHost& Host);
+void PauseCommand(TDriverHost& Host);
+void StepCommand(TDriverHost& Host);
+
+} // namespace weft
