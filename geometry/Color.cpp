@@ -14,13 +14,9 @@ static_assert(std::numeric_limits<long double>::digits == 64);
 namespace {
 
 // The channel value rounded to an integer, ties to even, limited to 0..255. Values beyond
-// the byte range are pulled in first so that an extreme fraction cannot overflow the
-// conversion; a channel that is not a number has no byte at all.
+// the byte range are pulled in first, so that an extreme fraction cannot overflow the
+// conversion.
 std::int32_t RoundChannel(long double V) {
-    if (std::isnan(V)) {
-        throw EInvalidOp("Invalid floating point operation in BlendColor: the fraction is not "
-                         "a number");
-    }
     if (V < -1.0L) {
         V = -1.0L;
     } else if (V > 256.0L) {
@@ -42,12 +38,20 @@ std::int32_t ClampByte(std::int32_t V) {
 }
 
 TColor BlendColor(TColor A, TColor B, double T) {
+    if (std::isnan(T)) {
+        throw EInvalidOp("Invalid floating point operation in BlendColor: the fraction is not "
+                         "a number");
+    }
     TColor Result = 0;
     for (int Shift = 0; Shift <= 16; Shift += 8) {
         const auto Ak = static_cast<std::int32_t>((A >> Shift) & 0xFFu);
         const auto Bk = static_cast<std::int32_t>((B >> Shift) & 0xFFu);
-        const long double V = static_cast<long double>(Bk - Ak) * static_cast<long double>(T) + Ak;
-        Result |= static_cast<TColor>(RoundChannel(V)) << Shift;
+        // A channel that does not move keeps its value for every T, infinite ones included.
+        std::int32_t V = Ak;
+        if (Bk != Ak) {
+            V = RoundChannel(static_cast<long double>(Bk - Ak) * static_cast<long double>(T) + Ak);
+        }
+        Result |= static_cast<TColor>(V) << Shift;
     }
     return Result;
 }

@@ -65,15 +65,15 @@ void BMFast::Setup(std::int32_t W, std::int32_t H, std::int32_t B) {
     // operation is a no-op.
     const std::int32_t NewWidth = std::max(W, 0) / 4 * 4;
     const std::int32_t NewHeight = std::max(H, 0);
-    const std::int64_t Bytes = std::int64_t{B} * NewWidth * NewHeight;
+    const std::int64_t RowBytes = std::int64_t{B} * NewWidth;
     // Offsets are 32-bit: memory they cannot address cannot be a buffer.
-    if (Bytes > INT32_MAX) {
+    if (NewHeight != 0 && RowBytes > INT32_MAX / NewHeight) {
         throw std::bad_alloc();
     }
     Width = NewWidth;
     Height = NewHeight;
     BytesPerPixel = B;
-    Size = static_cast<std::int32_t>(Bytes);
+    Size = static_cast<std::int32_t>(RowBytes * NewHeight);
     Pixels = new std::uint8_t[static_cast<std::size_t>(Size)]();
     Ready = true;
 }

@@ -1,1 +1,153 @@
-// placeholder
+#include "geometry/Projection.h"
+#include "cloth/SharedState.h"
+#include "geometry/MathError.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace weft {
+namespace {
+
+constexpr TColor White = 0xFFFFFF;
+constexpr double Inf = std::numeric_limits<double>::infinity();
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
+
+constexpr TColor Grey(int V) {
+    return static_cast<TColor>(V) * 0x010101u;
+}
+
+// ViewDistance 300, ScreenCenter (400, 300), no depth cue unless a case sets the box.
+class ProjectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetGlobals();
+        ViewDistance = 300;
+        ScreenCenter = {400, 300};
+    }
+    void TearDown() override { ResetGlobals(); }
+};
+
+struct TProjectCase {
+    const char* Name;
+    TVec3 P;
+    TScreenPoint Expected;
+};
+
+const TProjectCase FlatCases[] = {
+    {"origin at the centre", {0, 0, 0}, {400, 300, 0}},
+    {"half size at depth 300", {100, -50, 300}, {450, 275, -300}},
+    {"1.5 + 400 ties to the even 402", {3, 0, 300}, {402, 300, -300}},
+    {"2.5 snaps to 2 before the perspective", {2.5, 0, 0}, {402, 300, 0}},
+    {"0.4 and 0.5 snap to 0", {0.4, 0.5, 0}, {400, 300, 0}},
+    {"-0.4 and -0.5 snap to 0", {-0.4, -0.5, 0}, {400, 300, 0}},
+    {"depth 2.5 rounds to 2", {0, 0, 2.5}, {400, 300, -2}},
+    {"depth -2.5 rounds to -2", {0, 0, -2.5}, {400, 300, 2}},
+    {"depth 3.5 rounds to 4", {0, 0, 3.5}, {400, 300, -4}},
+    {"behind the eye: mirrored", {10, 0, -600}, {390, 300, 600}},
+    // 7 * F lies just below 37.5 with a 64-bit significand; in doubles it is 37.5 and 438.
+    {"sum held with a 64-bit significand", {7, 0, -244}, {437, 300, 244}},
+    {"column beyond 32 bits keeps the low bits", {4294967296.0 + 5, 0, 0}, {405, 300, 0}},
+    {"column past INT32_MAX wraps", {2147483648.0, 0, 0}, {Int32Min + 400, 300, 0}},
+    {"depth of Z 2^31 wraps to INT32_MIN", {0, 0, 2147483648.0}, {400, 300, Int32Min}},
+    {"depth of Z -2^31 wraps to INT32_MIN", {0, 0, -2147483648.0}, {400, 300, Int32Min}},
+};
+
+TEST_F(ProjectionTest, FlatCases) {
+    for (const TProjectCase& C : FlatCases) {
+        TColor Color = 0x123456;
+        EXPECT_EQ(ProjectPoint(C.P, Color), C.Expected) << C.Name;
+        EXPECT_EQ(Color, 0x123456u) << C.Name << ": no depth cue without a box depth";
+    }
+}
+
+TEST_F(ProjectionTest, CentreOf401TiesToEvenToo) {
+    ScreenCenter.X = 401;
+    TColor Color = White;
+    EXPECT_EQ(ProjectPoint({3, 0, 300}, Color).X, 402);
+}
+
+struct TShadeCase {
+    const char* Name;
+    double BoxMinZ;
+    double BoxSizeZ;
+    double Z;
+    TColor Color;
+    TColor Expected;
+};
+
+const TShadeCase ShadeCases[] = {
+    {"front of the box keeps its colour", -20, 40, -20, White, White},
+    {"T = 0.5: 127.5 ties to 128", -20, 40, 10, White, Grey(128)},
+    {"shallow box counts as 50 deep", -20, 10, 10, White, Grey(102)},
+    {"in front of the box: brighter", -20, 40, -30, Grey(64), Grey(75)},
+    {"in front of the box: capped at 255", -20, 40, -30, 0x0000FF, 0x0000FF},
+    {"far behind: black", -20, 40, 100, 0x3399FF, 0},
+    // 0.3 - (-0.1) kept with a 64-bit significand: the channel lands on the other side of
+    // 223.5 than with a difference held as a double.
+    {"difference held with a 64-bit significand", -0.1, 40, 0.3, Grey(225), Grey(224)},
+};
+
+TEST_F(ProjectionTest, DepthCue) {
+    for (const TShadeCase& C : ShadeCases) {
+        BoxMin.Z = C.BoxMinZ;
+        BoxSize.Z = C.BoxSizeZ;
+        TColor Color = C.Color;
+        const TScreenPoint P = ProjectPoint({0, 0, C.Z}, Color);
+        EXPECT_EQ(Color, C.Expected) << C.Name;
+        EXPECT_EQ(P.Depth, -static_cast<std::int32_t>(C.Z)) << C.Name;
+    }
+}
+
+struct TFailCase {
+    const char* Name;
+    TVec3 P;
+    bool DivisionByZero; // otherwise an invalid operation
+};
+
+const TFailCase FailCases[] = {
+    {"in the eye's plane", {5, 5, -300}, true},
+    {"X not a number", {NaN, 0, 0}, false},
+    {"Y infinite", {0, -Inf, 0}, false},
+    {"X beyond 64 bits", {1e19, 0, 0}, false},
+    {"X at 2^63", {9223372036854775808.0, 0, 0}, false},
+    {"Z not a number", {0, 0, NaN}, false},
+    {"Z infinite", {0, 0, Inf}, false},
+    {"screen column beyond 64 bits", {1e18, 0, -299.9}, false},
+};
+
+TEST_F(ProjectionTest, FailuresLeaveColourUnwritten) {
+    BoxMin.Z = -20;
+    BoxSize.Z = 40;
+    for (const TFailCase& C : FailCases) {
+        TColor Color = 0x123456;
+        if (C.DivisionByZero) {
+            EXPECT_THROW(ProjectPoint(C.P, Color), EZeroDivide) << C.Name;
+        } else {
+            EXPECT_THROW(ProjectPoint(C.P, Color), EInvalidOp) << C.Name;
+        }
+        EXPECT_EQ(Color, 0x123456u) << C.Name;
+    }
+}
+
+TEST_F(ProjectionTest, DivisionByZeroSaysWhatFailed) {
+    TColor Color = White;
+    try {
+        ProjectPoint({0, 0, -300}, Color);
+        FAIL() << "no error";
+    } catch (const EZeroDivide& E) {
+        EXPECT_NE(std::string(E.what()).find("Floating point division by zero"), std::string::npos);
+    }
+}
+
+TEST_F(ProjectionTest, LargestInt64ColumnStillProjects) {
+    // 2^62 is exact and stays within 64 bits after the perspective at depth 0.
+    TColor Color = White;
+    const TScreenPoint P = ProjectPoint({4611686018427387904.0, 0, 0}, Color);
+    EXPECT_EQ(P.X, 400);
+}
+
+} // namespace
+} // namespace weft

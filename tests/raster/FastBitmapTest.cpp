@@ -1,1 +1,278 @@
-// placeholder
+#include "raster/FastBitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+namespace weft {
+namespace {
+
+constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
+
+std::vector<std::uint8_t> Bytes(const BMFast& B) {
+    return {B.Pixels, B.Pixels + B.Size};
+}
+
+std::vector<std::uint8_t> BytesAt(const BMFast& B, std::int32_t Offset, int Count) {
+    return {B.Pixels + Offset, B.Pixels + Offset + Count};
+}
+
+// A small 4-byte buffer whose every pixel differs, so a read of the wrong pixel shows.
+class FastBitmapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Buffer.Setup(9, 5, 4); // 8 x 5
+        for (std::int32_t Y = 0; Y < Buffer.Height; ++Y) {
+            for (std::int32_t X = 0; X < Buffer.Width; ++X) {
+                Buffer.SetRaw(X, Y, 1000 + 10 * Y + X);
+            }
+        }
+    }
+    BMFast Buffer;
+};
+
+TEST(FastBitmapSetupTest, PaintBoxOf441By329) {
+    BMFast B;
+    B.Setup(441, 329, 4);
+    EXPECT_TRUE(B.Ready);
+    EXPECT_EQ(B.Width, 440);
+    EXPECT_EQ(B.Height, 329);
+    EXPECT_EQ(B.BytesPerPixel, 4);
+    EXPECT_EQ(B.Size, 579040);
+    EXPECT_EQ(Bytes(B), std::vector<std::uint8_t>(579040, 0));
+}
+
+TEST(FastBitmapSetupTest, WidthRoundsDownToAMultipleOf4) {
+    const struct {
+        std::int32_t W;
+        std::int32_t Width;
+    } Cases[] = {{441, 440}, {443, 440}, {444, 444}, {3, 0}, {4, 4}, {0, 0}, {-7, 0}};
+    for (const auto& C : Cases) {
+        BMFast B;
+        B.Setup(C.W, 2, 4);
+        EXPECT_EQ(B.Width, C.Width) << C.W;
+        EXPECT_EQ(B.Size, 4 * C.Width * 2) << C.W;
+    }
+}
+
+TEST(FastBitmapSetupTest, EmptyBufferIgnoresEverything) {
+    for (const auto& [W, H] :
+         {std::pair{0, 0}, std::pair{100, 0}, std::pair{-8, 10}, std::pair{Int32Min, Int32Min}}) {
+        BMFast B;
+        B.Setup(W, H, 4);
+        EXPECT_EQ(B.Size, 0);
+        B.SetPixel(0, 0, 0xFFFFFF);
+        B.SetRaw(0, 0, 1);
+        B.FillRect(0, 0, B.Width - 1, B.Height - 1, 0xFFFFFF);
+        B.FillRaw(0, 0, B.Width - 1, B.Height - 1, 7);
+        EXPECT_EQ(B.GetRaw(0, 0), -1);
+    }
+}
+
+TEST(FastBitmapSetupTest, SizeBeyond32BitsIsRefused) {
+    BMFast B;
+    EXPECT_THROW(B.Setup(40000, 20000, 4), std::bad_alloc);
+    EXPECT_FALSE(B.Ready);
+    EXPECT_EQ(B.Pixels, nullptr);
+    EXPECT_THROW(B.Setup(Int32Max, Int32Max, 4), std::bad_alloc);
+}
+
+TEST(FastBitmapSetupTest, PixelSizeOutside1To4IsRefused) {
+    for (const std::int32_t Bpp : {0, 5, -4}) {
+        BMFast B;
+        EXPECT_THROW(B.Setup(8, 8, Bpp), std::invalid_argument) << Bpp;
+        EXPECT_FALSE(B.Ready);
+    }
+}
+
+TEST(FastBitmapSetupTest, ReleasedBufferIsEmpty) {
+    BMFast B;
+    B.Setup(8, 8, 4);
+    B.Release();
+    EXPECT_FALSE(B.Ready);
+    B.SetPixel(1, 1, 0xFFFFFF); // must not touch the memory given back
+    B.FillRect(0, 0, 7, 7, 0xFFFFFF);
+    EXPECT_EQ(B.GetRaw(1, 1), -1);
+}
+
+TEST_F(FastBitmapTest, RowsAreStoredBottomUp) {
+    // (0, 0) is the top-left corner of the picture and lies in the last memory row.
+    EXPECT_EQ(Buffer.Offset(0, 0), (Buffer.Height - 1) * Buffer.Width * 4);
+    EXPECT_EQ(Buffer.Offset(0, Buffer.Height - 1), 0);
+    EXPECT_EQ(Buffer.Offset(3, 2), (3 + 2 * 8) * 4);
+    std::int32_t Raw = 0;
+    std::memcpy(&Raw, Buffer.Pixels + Buffer.Offset(5, 1), 4);
+    EXPECT_EQ(Raw, 1015);
+}
+
+TEST_F(FastBitmapTest, OffsetWrapsIn32Bits) {
+    // (X + (Height - 1 - Y) * Width) * 4, each step wrapped to 32 bits.
+    EXPECT_EQ(Buffer.Offset(Int32Max, 4), -4);
+    EXPECT_EQ(Buffer.Offset(0, Int32Min), static_cast<std::int32_t>(0x80000004u * 8u * 4u));
+}
+
+TEST_F(FastBitmapTest, ColourIsStoredBlueGreenRed) {
+    Buffer.SetRaw(2, 3, 0);
+    Buffer.SetPixel(2, 3, 0x000000FF); // pure red
+    EXPECT_EQ(BytesAt(Buffer, Buffer.Offset(2, 3), 4), (std::vector<std::uint8_t>{0, 0, 0xFF, 0}));
+    EXPECT_EQ(Buffer.GetRaw(2, 3), 0x00FF0000);
+    Buffer.SetRaw(2, 3, 0x7F000000);
+    Buffer.SetPixel(2, 3, 0xAA332211);
+    EXPECT_EQ(Buffer.GetRaw(2, 3), 0x7F112233) << "the fourth byte stays";
+}
+
+TEST_F(FastBitmapTest, RawValueIsStoredLowByteFirst) {
+    Buffer.SetRaw(7, 4, -1000000);
+    EXPECT_EQ(BytesAt(Buffer, Buffer.Offset(7, 4), 4),
+              (std::vector<std::uint8_t>{0xC0, 0xBD, 0xF0, 0xFF}));
+    EXPECT_EQ(Buffer.GetRaw(7, 4), -1000000);
+}
+
+TEST_F(FastBitmapTest, WritesOutsideChangeNothing) {
+    const std::vector<std::uint8_t> Before = Bytes(Buffer);
+    const std::int32_t W = Buffer.Width;
+    const std::int32_t H = Buffer.Height;
+    const std::pair<std::int32_t, std::int32_t> Outside[] = {
+        {W, 0}, {-1, 0}, {0, H}, {0, -1}, {Int32Min, Int32Max}, {Int32Max, Int32Min}};
+    for (const auto& [X, Y] : Outside) {
+        Buffer.SetPixel(X, Y, 0xFFFFFF);
+        Buffer.SetRaw(X, Y, -1);
+    }
+    EXPECT_EQ(Bytes(Buffer), Before);
+}
+
+TEST_F(FastBitmapTest, ReadTestsOnlyTheLinearOffset) {
+    const std::int32_t W = Buffer.Width;
+    const std::int32_t H = Buffer.Height;
+    for (std::int32_t Y = 1; Y < H; ++Y) {
+        EXPECT_EQ(Buffer.GetRaw(W, Y), Buffer.GetRaw(0, Y - 1)) << "just right of line " << Y;
+    }
+    for (std::int32_t Y = 0; Y + 1 < H; ++Y) {
+        EXPECT_EQ(Buffer.GetRaw(-1, Y), Buffer.GetRaw(W - 1, Y + 1)) << "just left of " << Y;
+    }
+    EXPECT_EQ(Buffer.GetRaw(0, H), -1);
+    EXPECT_EQ(Buffer.GetRaw(0, -1), -1);
+    EXPECT_EQ(Buffer.GetRaw(W, 0), -1);
+    EXPECT_EQ(Buffer.GetRaw(-1, H - 1), -1);
+    // Offsets wrap in 32 bits; one that lands in the memory reads the pixel it names.
+    EXPECT_EQ(Buffer.GetRaw(Int32Min, Int32Min), Buffer.GetRaw(0, 0));
+    EXPECT_EQ(Buffer.GetRaw(Int32Max, 0), Buffer.GetRaw(7, 1));
+    EXPECT_EQ(Buffer.GetRaw(0, Int32Max), -1);
+}
+
+TEST_F(FastBitmapTest, FillRectKeepsTheFourthByte) {
+    Buffer.FillRaw(0, 0, Buffer.Width - 1, Buffer.Height - 1, 0x7F112233);
+    Buffer.FillRect(0, 0, Buffer.Width - 1, Buffer.Height - 1, 0);
+    for (std::int32_t Y = 0; Y < Buffer.Height; ++Y) {
+        for (std::int32_t X = 0; X < Buffer.Width; ++X) {
+            EXPECT_EQ(Buffer.GetRaw(X, Y), 0x7F000000);
+        }
+    }
+}
+
+TEST_F(FastBitmapTest, FillsCoverTheRectangleBoundsInclusive) {
+    Buffer.FillRect(2, 1, 4, 3, 0x00FF00);
+    Buffer.FillRaw(6, 0, 6, 0, -5);
+    for (std::int32_t Y = 0; Y < Buffer.Height; ++Y) {
+        for (std::int32_t X = 0; X < Buffer.Width; ++X) {
+            std::int32_t Expected = 1000 + 10 * Y + X;
+            if (X >= 2 && X <= 4 && Y >= 1 && Y <= 3) {
+                Expected = (Expected & ~0xFFFFFF) | 0x00FF00;
+            }
+            if (X == 6 && Y == 0) {
+                Expected = -5;
+            }
+            EXPECT_EQ(Buffer.GetRaw(X, Y), Expected) << X << "," << Y;
+        }
+    }
+}
+
+TEST_F(FastBitmapTest, ReversedRectangleWritesNothing) {
+    const std::vector<std::uint8_t> Before = Bytes(Buffer);
+    Buffer.FillRect(3, 0, 2, 4, 0xFFFFFF);
+    Buffer.FillRect(0, 3, 7, 2, 0xFFFFFF);
+    Buffer.FillRaw(3, 0, 2, 4, -1);
+    Buffer.FillRaw(0, 3, 7, 2, -1);
+    EXPECT_EQ(Bytes(Buffer), Before);
+}
+
+TEST_F(FastBitmapTest, RectangleReachingOutsideIsClipped) {
+    BMFast Whole;
+    Whole.Setup(9, 5, 4);
+    Whole.FillRaw(0, 0, 7, 4, 42);
+    Buffer.FillRaw(-3, -2, Int32Max, 100, 42);
+    EXPECT_EQ(Bytes(Buffer), Bytes(Whole));
+    Buffer.FillRect(Int32Min, Int32Min, Int32Max, Int32Max, 0x010203);
+    Whole.FillRect(0, 0, 7, 4, 0x010203);
+    EXPECT_EQ(Bytes(Buffer), Bytes(Whole));
+}
+
+TEST(FastBitmapNarrowTest, ThreeBytePixels) {
+    BMFast B;
+    B.Setup(4, 2, 3);
+    EXPECT_EQ(B.Size, 24);
+    B.SetPixel(1, 0, 0x00AABBCC);
+    EXPECT_EQ(BytesAt(B, B.Offset(1, 0), 3), (std::vector<std::uint8_t>{0xAA, 0xBB, 0xCC}));
+    EXPECT_EQ(B.GetRaw(1, 0), 0x00CCBBAA);
+    B.SetRaw(3, 1, -1);
+    EXPECT_EQ(B.GetRaw(3, 1), 0x00FFFFFF) << "only three bytes are kept";
+    B.FillRaw(0, 0, 3, 1, 0x11223344);
+    EXPECT_EQ(B.GetRaw(2, 1), 0x00223344);
+}
+
+TEST(FastBitmapNarrowTest, WrappedOffsetOfAThreeBytePixelCannotReadPastTheEnd) {
+    BMFast B;
+    B.Setup(4, 1, 3);
+    // 3 * X wraps to 10: inside the 12 bytes, but the pixel would end two bytes beyond them.
+    const auto X = static_cast<std::int32_t>(0xAAAAAAAEu);
+    ASSERT_EQ(B.Offset(X, 0), 10);
+    EXPECT_EQ(B.GetRaw(X, 0), -1);
+}
+
+TEST(FastBitmapNarrowTest, OneBytePixelsTakeTheLowByte) {
+    BMFast B;
+    B.Setup(4, 2, 1);
+    B.SetPixel(2, 1, 0x00AABBCC);
+    EXPECT_EQ(B.Pixels[B.Offset(2, 1)], 0xCC);
+    B.FillRaw(0, 0, 3, 1, 0x11223344);
+    B.FillRect(0, 0, 0, 0, 0x000055);
+    EXPECT_EQ(B.GetRaw(0, 0), 0x55);
+    EXPECT_EQ(B.GetRaw(3, 1), 0x44);
+}
+
+class TRecordingTarget : public TPresentTarget {
+public:
+    void Present(const BMFast& Source, std::int32_t X, std::int32_t Y) override {
+        Shown = &Source;
+        At = {X, Y};
+        ++Count;
+    }
+    const BMFast* Shown = nullptr;
+    std::pair<std::int32_t, std::int32_t> At;
+    int Count = 0;
+};
+
+TEST(FastBitmapCopyTest, CopyPresentsTheWholeBufferOnce) {
+    BMFast B;
+    TRecordingTarget Target;
+    B.CopyTo(Target, 0, 0);
+    EXPECT_EQ(Target.Count, 0) << "nothing to show before Setup";
+    B.Setup(16, 4, 4);
+    B.CopyTo(Target, 3, 5);
+    EXPECT_EQ(Target.Count, 1);
+    EXPECT_EQ(Target.Shown, &B);
+    EXPECT_EQ(Target.At, (std::pair<std::int32_t, std::int32_t>{3, 5}));
+    BMFast Grey;
+    Grey.Setup(16, 4, 1);
+    Grey.CopyTo(Target, 0, 0);
+    EXPECT_EQ(Target.Count, 1) << "one-byte pixels cannot be shown";
+}
+
+} // namespace
+} // namespace weft
