@@ -51,15 +51,20 @@ TScreenPoint ProjectPoint(TVec3 P, TColor& Color) {
         RoundToInt64(static_cast<long double>(RX) * F + ScreenCenter.X, "the screen column");
     const std::int64_t Y =
         RoundToInt64(static_cast<long double>(RY) * F + ScreenCenter.Y, "the screen row");
-    // Negated in unsigned arithmetic: the depth of a Z rounding to -2^31 wraps to itself.
+    // Negated in unsigned arithmetic: low 32 bits of -2^31 give the depth -2^31 again.
     const auto Depth = static_cast<std::int32_t>(
         0u - static_cast<std::uint32_t>(Low32(RoundToInt64(P.Z, "the depth"))));
 
     TColor Shaded = Color;
     if (BoxSize.Z != 0.0) {
-        // The back of the box keeps a third of its brightness; a shallow box is shaded as if
-        // it were 50 units deep, so a nearly flat cloth does not flicker between shades.
-        auto D = static_cast<double>(1.5L * BoxSize.Z);
+        // The back of the box keeps a third of its brightness; a box shallower than 33 1/3
+        // is shaded as if it were 50 deep, so its back keeps more.
+        const long double Depth15 = 1.5L * BoxSize.Z;
+        // Only a box deeper than any double can be overflows here, and then has no divisor.
+        if (std::fabs(Depth15) >= 0x1p1024L - 0x1p970L) {
+            throw EOverflow("Floating point overflow in ProjectPoint: the depth of the box");
+        }
+        auto D = static_cast<double>(Depth15);
         if (D < 50.0) {
             D = 50.0;
         }

@@ -132,6 +132,19 @@ TEST_F(ProjectionTest, FailuresLeaveColourUnwritten) {
     }
 }
 
+TEST_F(ProjectionTest, BoxTooDeepForADoubleIsAnOverflow) {
+    for (const double Depth : {1.5e308, Inf}) {
+        BoxSize.Z = Depth;
+        TColor Color = 0x123456;
+        EXPECT_THROW(ProjectPoint({0, 0, 0}, Color), EOverflow) << Depth;
+        EXPECT_EQ(Color, 0x123456u);
+    }
+    BoxSize.Z = 1.1e308; // 1.5 times it is still a double
+    TColor Color = White;
+    ProjectPoint({0, 0, 0}, Color);
+    EXPECT_EQ(Color, White);
+}
+
 TEST_F(ProjectionTest, DivisionByZeroSaysWhatFailed) {
     TColor Color = White;
     try {
