@@ -114,11 +114,12 @@ const std::array<TButtonLayout, 11> ButtonLayouts{{
 const std::array<const char*, 5> MaterialItems{"normal", "dance", "spring", "angry", "water"};
 constexpr int MaterialItemHeight = 16;
 
-QLabel* NewLabel(QWidget* Parent, const char* Name, const char* Text, const char* Accessible) {
+// A label's own text is what a screen reader speaks; the description says what it stands for.
+QLabel* NewLabel(QWidget* Parent, const char* Name, const char* Text, const char* Description) {
     auto* Label = new QLabel(QString::fromLatin1(Text), Parent);
     Label->setObjectName(QString::fromLatin1(Name));
     Label->setTextFormat(Qt::PlainText);
-    Label->setAccessibleName(QString::fromLatin1(Accessible));
+    Label->setAccessibleDescription(QString::fromLatin1(Description));
     return Label;
 }
 
@@ -181,7 +182,7 @@ void TMainForm::CreateChoiceControls() {
     // Activated, not changed: choosing the item already shown applies its preset again.
     connect(ComboBox1, &QComboBox::activated, this, &TMainForm::ComboBox1Change);
 
-    Label3 = NewLabel(this, "Label3", "Color:", "Colour");
+    Label3 = NewLabel(this, "Label3", "Color:", "The colour of the lines, beside it");
     Place(Label3, {8, 208, 27, 13});
 
     Shape1 = new TColorSwatch(this);
@@ -192,7 +193,7 @@ void TMainForm::CreateChoiceControls() {
     Place(Shape1, {56, 208, 25, 17});
     connect(Shape1, &TColorSwatch::mousePressed, this, &TMainForm::Shape1MouseDown);
 
-    Label4 = NewLabel(this, "Label4", "rotate", "Rotate");
+    Label4 = NewLabel(this, "Label4", "rotate", "Rotation buttons, beside it");
     Place(Label4, {8, 232, 27, 13});
 
     CheckBox1 = new QCheckBox(QStringLiteral("N"), this);
@@ -204,10 +205,11 @@ void TMainForm::CreateChoiceControls() {
 }
 
 void TMainForm::CreateDisplayControls() {
-    Label2 = NewLabel(this, "Label2", "deviation", "Balance");
+    Label2 = NewLabel(this, "Label2", "deviation",
+                      "Largest move of a node in the last frame, times 1000");
     Place(Label2, {8, 304, 43, 13});
     Label2->adjustSize();
-    Label1 = NewLabel(this, "Label1", "tick", "Tick count");
+    Label1 = NewLabel(this, "Label1", "tick", "Timer ticks since Start");
     Place(Label1, {8, 320, 17, 13});
     Label1->adjustSize();
     Label3->adjustSize();
@@ -223,7 +225,8 @@ void TMainForm::CreateDisplayControls() {
 
     const QImage LogoImage = LoadLogoImage();
     Logo = PictureFromImage(LogoImage);
-    Image1 = NewLabel(this, "Image1", "", "Logo");
+    Image1 = NewLabel(this, "Image1", "", "The logo picture");
+    Image1->setAccessibleName(QStringLiteral("Logo"));
     Image1->setPixmap(QPixmap::fromImage(LogoImage));
     Place(Image1, {376, 264, 143, 63}, {true, false, true, true});
     Image1->hide();

@@ -1,0 +1,286 @@
+// The built program under a real X server: started, clicked with real input events, and looked
+// at through a capture of its window.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::string ProgramPath; // the weftwork program, from the command line
+
+// A child process that is ended (TERM, then waited for) when this goes out of scope.
+class TChild {
+public:
+    TChild() = default;
+    TChild(const TChild&) = delete;
+    TChild& operator=(const TChild&) = delete;
+    ~TChild() { Stop(); }
+
+    void Adopt(pid_t Child) {
+        Stop();
+        Pid = Child;
+    }
+    void Stop() {
+        if (Pid > 0) {
+            kill(Pid, SIGTERM);
+            int Status = 0;
+            waitpid(Pid, &Status, 0);
+            Pid = -1;
+        }
+    }
+    bool Running() const {
+        int Status = 0;
+        return Pid > 0 && waitpid(Pid, &Status, WNOHANG) == 0;
+    }
+    pid_t Pid = -1;
+};
+
+pid_t Spawn(const std::vector<std::string>& Args, const posix_spawn_file_actions_t* Actions) {
+    std::vector<char*> Argv;
+    for (const std::string& A : Args) {
+        Argv.push_back(const_cast<char*>(A.c_str()));
+    }
+    Argv.push_back(nullptr);
+    pid_t Pid = -1;
+    if (posix_spawnp(&Pid, Argv[0], Actions, nullptr, Argv.data(), environ) != 0) {
+        return -1;
+    }
+    return Pid;
+}
+
+// Output of a shell command, and whether it succeeded.
+std::optional<std::string> Shell(const std::string& Command) {
+    FILE* Pipe = popen(Command.c_str(), "r");
+    if (Pipe == nullptr) {
+        return std::nullopt;
+    }
+    std::string Out;
+    std::array<char, 4096> Chunk{};
+    std::size_t Read = 0;
+    while ((Read = fread(Chunk.data(), 1, Chunk.size(), Pipe)) > 0) {
+        Out.append(Chunk.data(), Read);
+    }
+    return pclose(Pipe) == 0 ? std::optional<std::string>(Out) : std::nullopt;
+}
+
+struct TRgb {
+    int R = 0, G = 0, B = 0;
+    friend bool operator==(const TRgb&, const TRgb&) = default;
+};
+
+// A window capture in the X Window Dump format, as xwd writes it.
+class TCapture {
+public:
+    bool Load(const std::string& Data) {
+        if (Data.size() < 100) {
+            return false;
+        }
+        auto Card = [&](std::size_t Index) {
+            const auto* P = reinterpret_cast<const unsigned char*>(Data.data()) + 4 * Index;
+            return (std::uint32_t{P[0]} << 24) | (std::uint32_t{P[1]} << 16) |
+                   (std::uint32_t{P[2]} << 8) | std::uint32_t{P[3]};
+        };
+        const std::uint32_t HeaderSize = Card(0);
+        Width = static_cast<int>(Card(4));
+        Height = static_cast<int>(Card(5));
+        LsbFirst = Card(7) == 0;
+        BitsPerPixel = Card(11);
+        BytesPerLine = Card(12);
+        RedMask = Card(14);
+        GreenMask = Card(15);
+        BlueMask = Card(16);
+        const std::uint32_t Colors = Card(19);
+        Offset = HeaderSize + Colors * 12;
+        Pixels = Data;
+        return BitsPerPixel == 32 && Offset + std::size_t{BytesPerLine} * Height <= Data.size();
+    }
+
+    TRgb At(int X, int Y) const {
+        const auto* P = reinterpret_cast<const unsigned char*>(Pixels.data()) + Offset +
+                        Y * BytesPerLine + 4 * X;
+        const std::uint32_t V = LsbFirst
+                                    ? (std::uint32_t{P[3]} << 24) | (std::uint32_t{P[2]} << 16) |
+                                          (std::uint32_t{P[1]} << 8) | P[0]
+                                    : (std::uint32_t{P[0]} << 24) | (std::uint32_t{P[1]} << 16) |
+                                          (std::uint32_t{P[2]} << 8) | P[3];
+        return {Channel(V, RedMask), Channel(V, GreenMask), Channel(V, BlueMask)};
+    }
+
+    int Width = 0;
+    int Height = 0;
+
+private:
+    static int Channel(std::uint32_t V, std::uint32_t Mask) {
+        if (Mask == 0) {
+            return 0;
+        }
+        int Shift = 0;
+        while (((Mask >> Shift) & 1u) == 0) {
+            ++Shift;
+        }
+        return static_cast<int>((V & Mask) >> Shift);
+    }
+
+    std::string Pixels;
+    std::size_t Offset = 0;
+    std::uint32_t BytesPerLine = 0;
+    std::uint32_t BitsPerPixel = 0;
+    std::uint32_t RedMask = 0, GreenMask = 0, BlueMask = 0;
+    bool LsbFirst = true;
+};
+
+class EndToEndTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(ProgramPath.empty()) << "usage: weft_app_end_to_end <path of weftwork>";
+        StartServer();
+        ASSERT_GE(Display, 0);
+        const std::string DisplayName = std::string(":").append(std::to_string(Display));
+        setenv("DISPLAY", DisplayName.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        App.Adopt(Spawn({ProgramPath}, nullptr));
+        ASSERT_GT(App.Pid, 0);
+        const auto Found =
+            Shell("timeout 30 xdotool search --sync --onlyvisible --name '^Weftwork$'");
+        ASSERT_TRUE(Found) << "the window did not appear";
+        std::istringstream(*Found) >> Window;
+        ASSERT_FALSE(Window.empty());
+    }
+
+    void TearDown() override {
+        App.Stop();
+        Server.Stop();
+    }
+
+    // Xvfb picks a free display itself and tells its number on a pipe.
+    void StartServer() {
+        int Fds[2];
+        ASSERT_EQ(0, pipe(Fds));
+        posix_spawn_file_actions_t Actions;
+        posix_spawn_file_actions_init(&Actions);
+        posix_spawn_file_actions_addclose(&Actions, Fds[0]);
+        Server.Adopt(Spawn({"Xvfb", "-displayfd", std::to_string(Fds[1]), "-screen", "0",
+                            "1024x768x24", "-nolisten", "tcp"},
+                           &Actions));
+        posix_spawn_file_actions_destroy(&Actions);
+        close(Fds[1]);
+        ASSERT_GT(Server.Pid, 0) << "Xvfb could not be started: is it installed?";
+        std::string Number;
+        pollfd Wait{Fds[0], POLLIN, 0};
+        char C = 0;
+        while (poll(&Wait, 1, 20000) > 0 && read(Fds[0], &C, 1) == 1 && C != '\n') {
+            Number += C;
+        }
+        close(Fds[0]);
+        ASSERT_FALSE(Number.empty()) << "Xvfb reported no display";
+        Display = std::stoi(Number);
+    }
+
+    void ClickAt(int X, int Y) {
+        ASSERT_TRUE(Shell("xdotool mousemove --sync --window " + Window + " " + std::to_string(X) +
+                          " " + std::to_string(Y) + " click 1"));
+    }
+
+    TCapture Capture() {
+        TCapture Shot;
+        const auto Data = Shell("xwd -silent -id " + Window);
+        EXPECT_TRUE(Data && Shot.Load(*Data)) << "no capture of the window";
+        return Shot;
+    }
+
+    static void Wait(int Milliseconds) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
+    }
+
+    TChild Server;
+    TChild App;
+    int Display = -1;
+    std::string Window;
+};
+
+constexpr TRgb Black{0, 0, 0};
+
+TEST_F(EndToEndTest, StartAndKnockSetTheClothMovingInThePaintBox) {
+    const auto Geometry = Shell("xdotool getwindowgeometry --shell " + Window);
+    ASSERT_TRUE(Geometry);
+    EXPECT_NE(std::string::npos, Geometry->find("WIDTH=536")) << *Geometry;
+    EXPECT_NE(std::string::npos, Geometry->find("HEIGHT=348")) << *Geometry;
+
+    // Before the first Start the paint box shows the window's background.
+    const TCapture Idle = Capture();
+    ASSERT_EQ(536, Idle.Width);
+    ASSERT_EQ(348, Idle.Height);
+    const TRgb Background = Idle.At(4, 4);
+    for (int Y = 8; Y < 337; Y += 5) {
+        for (int X = 88; X < 529; X += 5) {
+            ASSERT_EQ(Background, Idle.At(X, Y)) << X << ", " << Y;
+        }
+    }
+    // The Start button's outline runs down its left edge at column 8.
+    int Outline = 0;
+    for (int Y = 12; Y < 29; ++Y) {
+        Outline += !(Idle.At(8, Y) == Background);
+        EXPECT_EQ(Background, Idle.At(6, Y)) << "left of the button, row " << Y;
+    }
+    EXPECT_GT(Outline, 10);
+
+    ClickAt(8 + 37, 8 + 12); // Start
+    Wait(300);
+    ClickAt(8 + 37, 40 + 12); // Knock
+    Wait(500);
+
+    ASSERT_TRUE(App.Running());
+    const TCapture First = Capture();
+    Wait(200);
+    const TCapture Second = Capture();
+    int Cloth = 0;
+    int Changed = 0;
+    for (int Y = 8; Y < 337; ++Y) {
+        for (int X = 88; X < 528; ++X) {
+            const TRgb P = First.At(X, Y);
+            Cloth += !(P == Black) && !(P == Background);
+            Changed += !(P == Second.At(X, Y));
+        }
+    }
+    EXPECT_GT(Cloth, 300) << "the cloth is drawn in the paint box";
+    EXPECT_GT(Changed, 50) << "the knocked cloth moves from frame to frame";
+    // The frame covers the paint box from column 88 to column 88 + 440 - 1, row 8 down.
+    EXPECT_EQ(Black, First.At(88, 8));
+    EXPECT_EQ(Black, First.At(527, 336));
+    EXPECT_EQ(Background, First.At(87, 100));
+    EXPECT_EQ(Background, First.At(528, 100)) << "the copy covers the buffer's width only";
+    EXPECT_EQ(Background, First.At(100, 337));
+    // The Start button is no part of the frame.
+    for (int Y = 12; Y < 29; ++Y) {
+        EXPECT_FALSE(First.At(20, Y) == Black) << Y;
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    testing::InitGoogleTest(&argc, argv);
+    if (argc > 1) {
+        ProgramPath = argv[1];
+    }
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,214 @@
+// The frame on screen: one presentation per frame without a second redraw, genuine paint
+// requests, the logo, the trails and the picture at any pixel density.
+#include "MainFormFixture.h"
+
+#include "app/Logo.h"
+#include "cloth/Settings.h"
+#include "raster/FrameBuffers.h"
+#include "raster/Renderer.h"
+
+#include <QBackingStore>
+
+namespace weft {
+namespace {
+
+class PresentationTest : public MainFormTest {
+protected:
+    void RunAKnockedCloth(int Ticks) {
+        Click(Form->Button1);
+        Click(Form->Button2);
+        Tick(Ticks);
+    }
+
+    // The colour of frame buffer pixel (X, Y) as the toolkit writes it, 0x00RRGGBB.
+    static QRgb FrameColor(int X, int Y) {
+        return static_cast<QRgb>(FrameBuffer->GetRaw(X, Y)) & 0xFFFFFFu;
+    }
+
+    // Pixels drawn without a depth: lines of the trails that no mesh line covers.
+    static int TrailOnlyPixels() {
+        int Count = 0;
+        for (std::int32_t Y = 0; Y < FrameBuffer->Height; ++Y) {
+            for (std::int32_t X = 0; X < FrameBuffer->Width; ++X) {
+                if (FrameColor(X, Y) != 0 && DepthBuffer->GetRaw(X, Y) == DepthClearValue) {
+                    ++Count;
+                }
+            }
+        }
+        return Count;
+    }
+
+    static std::vector<std::array<TTrailPoint, TrailLength>> Trails() {
+        std::vector<std::array<TTrailPoint, TrailLength>> All;
+        for (TD3Node* N : Nodes()) {
+            All.push_back(N->Trail);
+        }
+        return All;
+    }
+
+    // Every trail moved on by exactly one entry since Before.
+    static void
+    ExpectOneTrailStep(const std::vector<std::array<TTrailPoint, TrailLength>>& Before) {
+        const auto After = Trails();
+        ASSERT_EQ(Before.size(), After.size());
+        for (std::size_t I = 0; I < After.size(); ++I) {
+            for (int K = 1; K < TrailLength; ++K) {
+                ASSERT_EQ(Before[I][K - 1], After[I][K]) << "node " << I << ", entry " << K;
+            }
+        }
+    }
+
+    QColor Background() const { return Form->palette().color(QPalette::Window); }
+};
+
+TEST_F(PresentationTest, BeforeTheFirstStartThePaintBoxShowsTheBackground) {
+    Form->PaintBox1->repaint();
+    Click(Form->Button5);
+    EXPECT_TRUE(Form->PaintBox1->ShownFrame().isNull());
+    const QImage Shown = Form->grab(Form->PaintBox1->geometry()).toImage();
+    for (int Y = 0; Y < Shown.height(); Y += 7) {
+        for (int X = 0; X < Shown.width(); X += 7) {
+            ASSERT_EQ(Background().rgb(), Shown.pixel(X, Y)) << X << ", " << Y;
+        }
+    }
+}
+
+TEST_F(PresentationTest, AFrameIsShownUprightAtOnceInOneCopyOfTheBuffersWidth) {
+    RunAKnockedCloth(2);
+    const QImage& Frame = Form->PaintBox1->ShownFrame();
+    ASSERT_EQ(QSize(440, 329), Frame.size());
+    for (int Y = 0; Y < Frame.height(); ++Y) {
+        for (int X = 0; X < Frame.width(); ++X) {
+            ASSERT_EQ(FrameColor(X, Y), Frame.pixel(X, Y) & 0xFFFFFFu) << X << ", " << Y;
+        }
+    }
+    // What reached the window's backing store, read without asking the paint box to paint.
+    const auto* Store = dynamic_cast<const QImage*>(Form->backingStore()->paintDevice());
+    ASSERT_NE(nullptr, Store);
+    const qreal Ratio = Form->devicePixelRatioF();
+    const QPoint Box = Form->PaintBox1->pos();
+    auto Seen = [&](int X, int Y) {
+        return Store->pixel(static_cast<int>((Box.x() + X + 0.5) * Ratio),
+                            static_cast<int>((Box.y() + Y + 0.5) * Ratio));
+    };
+    int Lit = 0;
+    for (int Y = 0; Y < 329; ++Y) {
+        for (int X = 0; X < 440; ++X) {
+            ASSERT_EQ(FrameColor(X, Y), Seen(X, Y) & 0xFFFFFFu) << X << ", " << Y;
+            Lit += FrameColor(X, Y) != 0;
+        }
+        ASSERT_EQ(Background().rgb(), Seen(440, Y)) << "column 440 is not covered by the copy";
+    }
+    EXPECT_GT(Lit, 100) << "the cloth is drawn";
+}
+
+TEST_F(PresentationTest, EachFrameAdvancesTheTrailsOnce) {
+    RunAKnockedCloth(1);
+    for (int I = 0; I < 3; ++I) {
+        const auto Before = Trails();
+        Tick();
+        ExpectOneTrailStep(Before);
+    }
+}
+
+TEST_F(PresentationTest, AGenuinePaintRequestRedrawsOnce) {
+    RunAKnockedCloth(3);
+    Click(Form->Button3);
+    const auto Before = Trails();
+    Form->PaintBox1->repaint();
+    ExpectOneTrailStep(Before);
+    EXPECT_FALSE(Form->PaintBox1->ShownFrame().isNull());
+}
+
+TEST_F(PresentationTest, TrailsAppearFromTheSixthFrameOfARunningCloth) {
+    Click(Form->Button1);
+    Click(Form->Button2);
+    for (int Frame = 1; Frame <= 5; ++Frame) {
+        Tick();
+        EXPECT_EQ(0, TrailOnlyPixels()) << "frame " << Frame;
+    }
+    Tick();
+    EXPECT_GT(TrailOnlyPixels(), 0) << "frame 6";
+    // A held run draws no trails, though step still runs frames.
+    Click(Form->Button4);
+    Click(Form->Button7);
+    EXPECT_EQ(0, TrailOnlyPixels());
+}
+
+TEST_F(PresentationTest, WaterDrawsNoTrails) {
+    ApplyPreset(4);
+    Click(Form->Button1);
+    Click(Form->Button2);
+    Tick(8);
+    EXPECT_EQ(0, TrailOnlyPixels());
+}
+
+TEST_F(PresentationTest, AnyPressInThePaintBoxTogglesTheLogoWithoutRedrawing) {
+    RunAKnockedCloth(2);
+    Click(Form->Button3);
+    const QImage Shown = Form->PaintBox1->ShownFrame();
+    Click(Form->PaintBox1);
+    EXPECT_TRUE(ShowLogo);
+    Click(Form->PaintBox1, Qt::RightButton);
+    EXPECT_FALSE(ShowLogo);
+    Click(Form->PaintBox1, Qt::MiddleButton);
+    EXPECT_TRUE(ShowLogo);
+    EXPECT_EQ(Shown, Form->PaintBox1->ShownFrame());
+}
+
+struct TLogoRow {
+    QSize Client;
+    QPoint Corner; // top-left of the logo in the frame
+};
+
+TEST_F(PresentationTest, TheLogoSitsInTheBottomRightCornerOfThePaintBox) {
+    const TPicture Logo = PictureFromImage(LoadLogoImage());
+    ASSERT_EQ(143, Logo.Width);
+    ASSERT_EQ(63, Logo.Height);
+    RunAKnockedCloth(1);
+    Click(Form->Button3);
+    Click(Form->PaintBox1);
+    // The paint box is 441 wide at start: the corner is measured from it, not from the buffer.
+    const std::vector<TLogoRow> Rows{{{536, 348}, {293, 261}}, {{700, 500}, {457, 413}}};
+    for (const TLogoRow& Row : Rows) {
+        Form->resize(Row.Client);
+        Form->PaintBox1->repaint();
+        for (int Y = 0; Y < Logo.Height; ++Y) {
+            for (int X = 0; X < Logo.Width; ++X) {
+                const int FX = Row.Corner.x() + X;
+                const int FY = Row.Corner.y() + Y;
+                if (FX >= FrameBuffer->Width) {
+                    continue;
+                }
+                const TColor C = Logo.At(X, Y);
+                const QRgb Expected = qRgb(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF);
+                ASSERT_EQ(Expected, FrameColor(FX, FY) | 0xFF000000u) << X << ", " << Y;
+                ASSERT_EQ(DepthClearValue, DepthBuffer->GetRaw(FX, FY)) << "no depth for the logo";
+            }
+        }
+    }
+}
+
+TEST_F(PresentationTest, TheFrameFillsTheLogicalRectAtAnyPixelDensity) {
+    RunAKnockedCloth(2);
+    Click(Form->Button3);
+    // The grab is a genuine paint: it draws the frame anew, which the buffers then hold.
+    const QPixmap Grabbed = Form->PaintBox1->grab();
+    const QImage Shown = Grabbed.toImage();
+    const qreal Ratio = Grabbed.devicePixelRatio();
+    EXPECT_EQ(Form->PaintBox1->size() * Ratio, Shown.size());
+    int Lit = 0;
+    for (int Y = 0; Y < FrameBuffer->Height; ++Y) {
+        for (int X = 0; X < FrameBuffer->Width; ++X) {
+            // The middle of the logical pixel, on a screen of any density.
+            const QRgb Seen = Shown.pixel(static_cast<int>((X + 0.5) * Ratio),
+                                          static_cast<int>((Y + 0.5) * Ratio));
+            ASSERT_EQ(FrameColor(X, Y), Seen & 0xFFFFFFu) << X << ", " << Y;
+            Lit += FrameColor(X, Y) != 0;
+        }
+    }
+    EXPECT_GT(Lit, 100);
+}
+
+} // namespace
+} // namespace weft
