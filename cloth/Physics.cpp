@@ -86,12 +86,12 @@ void StepOneNode(TD3Node& N) {
     UpdateNormal(N);
 }
 
+} // namespace
+
 bool OutsideViewBox(const TVec3& P) {
     return P.X > ScreenCenter.X || P.X < -ScreenCenter.X || P.Y > ScreenCenter.Y ||
            P.Y < -ScreenCenter.Y;
 }
-
-} // namespace
 
 void StepNode(TD3Node& N) {
     // Each node moves before its right neighbour is stepped, so that neighbour reads the new

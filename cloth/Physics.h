@@ -16,6 +16,9 @@ TVec3 ComputeLinkForce(const TD3Node& N, TLinkKind Kind);
 // Hooke's law for a spring whose far end lies at offset D from the node.
 TVec3 SpringForce(TVec3 D, double Rest, double K);
 void UpdateNormal(TD3Node& N);
+// The view-box test of the first node of a row: outside the frame's half-size around the
+// origin, in X or Y; the bounds themselves are inside.
+bool OutsideViewBox(const TVec3& P);
 // The double nearest to RestLength * sqrt(2).
 double DiagonalRestLength(double RestLength);
 

@@ -1,0 +1,273 @@
+#include "cloth/FastPhysics.h"
+
+#include "cloth/Mesh.h"
+#include "cloth/Physics.h"
+#include "cloth/SharedState.h"
+#include "cloth/WaveSteps.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace weft {
+
+namespace {
+
+// Kept between runs only to save the allocations; every run gathers the mesh afresh, since
+// Recenter, RotateMesh, Knock, PinColumn and the gusts move the nodes between frames.
+struct TWorkspace {
+    TWaveState State;
+    std::vector<TD3Node*> Nodes; // row after row
+    std::int32_t Rows = 0;
+    std::int32_t Columns = 0;
+
+    TD3Node* At(std::int32_t I, std::int32_t J) const {
+        if (I < 0 || I >= Rows || J < 0 || J >= Columns) {
+            return nullptr;
+        }
+        return Nodes[static_cast<std::size_t>(I * Columns + J)];
+    }
+};
+
+TWorkspace& Workspace() {
+    static TWorkspace W;
+    return W;
+}
+
+// Collects the nodes in the traversal order; false unless every row is as long as the first
+// and there are at least two rows and two columns.
+bool GatherRows(TWorkspace& W) {
+    W.Nodes.clear();
+    W.Rows = 0;
+    W.Columns = 0;
+    for (TD3Node* Row = Mesh; Row != nullptr; Row = Row->Down()) {
+        std::int32_t Count = 0;
+        for (TD3Node* N = Row; N != nullptr; N = N->Right()) {
+            W.Nodes.push_back(N);
+            ++Count;
+        }
+        if (W.Rows == 0) {
+            W.Columns = Count;
+        } else if (Count != W.Columns) {
+            return false;
+        }
+        ++W.Rows;
+    }
+    return W.Rows >= 2 && W.Columns >= 2;
+}
+
+// Every node has exactly the links of a built mesh and the Params and Mass of the first node,
+// as every mesh that BuildMesh makes.
+bool IsBuiltGrid(const TWorkspace& W) {
+    const TD3Node& First = *W.Nodes.front();
+    for (std::int32_t I = 0; I < W.Rows; ++I) {
+        for (std::int32_t J = 0; J < W.Columns; ++J) {
+            const TD3Node& N = *W.At(I, J);
+            if (N.Left() != W.At(I, J - 1) || N.Right() != W.At(I, J + 1) ||
+                N.Up() != W.At(I - 1, J) || N.Down() != W.At(I + 1, J) ||
+                N.UpLeft() != W.At(I - 1, J - 1) || N.DownRight() != W.At(I + 1, J + 1) ||
+                N.UpRight() != W.At(I - 1, J + 1) || N.DownLeft() != W.At(I + 1, J - 1)) {
+                return false;
+            }
+            if (std::memcmp(&N.Params, &First.Params, sizeof N.Params) != 0 ||
+                std::memcmp(&N.Mass, &First.Mass, sizeof N.Mass) != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// What the plain step works out for every node, worked out once with the same operations.
+// False when one of them is not finite: the lanes that hold no node, and the sides of a choice
+// that the plain step does not take, multiply these by zeros, which must raise nothing.
+bool ConstantsOf(const TD3Node& N, TWaveConstants& C, TVec3& GravityForce) {
+    GravityForce = VecScale(GravityDir, Gravity * N.Mass);
+    C.RestLength = N.Params.RestLength;
+    C.DiagonalRest = DiagonalRestLength(N.Params.RestLength);
+    C.Stiffness = N.Params.Stiffness;
+    C.ShearStiffness = N.Params.ShearStiffness;
+    C.BendFactor = N.Params.BendFactor;
+    C.NegDamping = -Damping;
+    C.InverseMass = 1.0 / N.Mass;
+    C.Limit = 0.5 * N.Params.RestLength / TimeStep;
+    C.TimeStep = TimeStep;
+    C.NetStart = VecAdd(TVec3{}, GravityForce);
+    const double All[] = {C.RestLength, C.DiagonalRest, C.Stiffness,   C.ShearStiffness,
+                          C.BendFactor, C.NegDamping,   C.InverseMass, C.Limit,
+                          C.NetStart.X, C.NetStart.Y,   C.NetStart.Z};
+    for (double A : All) {
+        if (!std::isfinite(A)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+using TWaveSubstep = void (*)(TWaveState&, const TWaveConstants&, bool);
+
+struct TPathKernel {
+    TWaveSubstep Substep;
+    std::int32_t Width;
+};
+
+TPathKernel KernelOf(TStepPath Path) {
+    switch (Path) {
+    case TStepPath::Scalar:
+        return {WaveSubstepScalar, 1};
+#if defined(__x86_64__)
+    case TStepPath::Sse2:
+        return {WaveSubstepSse2, 2};
+    case TStepPath::Avx2:
+        return {WaveSubstepAvx2, 4};
+    case TStepPath::Avx512:
+        return {WaveSubstepAvx512, 8};
+#endif
+    default:
+        return {nullptr, 0};
+    }
+}
+
+void Load(TWorkspace& W) {
+    TWaveState& S = W.State;
+    const TWaveLayout& Layout = S.Layout();
+    for (std::int32_t I = 0; I < W.Rows; ++I) {
+        for (std::int32_t J = 0; J < W.Columns; ++J) {
+            const TD3Node& N = *W.At(I, J);
+            const std::ptrdiff_t Slot = Layout.SlotOf(I, J);
+            S.Field(wfPositionX)[Slot] = N.Position.X;
+            S.Field(wfPositionY)[Slot] = N.Position.Y;
+            S.Field(wfPositionZ)[Slot] = N.Position.Z;
+            S.Field(wfVelocityX)[Slot] = N.Velocity.X;
+            S.Field(wfVelocityY)[Slot] = N.Velocity.Y;
+            S.Field(wfVelocityZ)[Slot] = N.Velocity.Z;
+        }
+    }
+}
+
+TVec3 VecAt(const TWaveState& S, TWaveField X, std::ptrdiff_t Slot) {
+    return {S.Field(X)[Slot], S.Field(TWaveField(X + 1))[Slot], S.Field(TWaveField(X + 2))[Slot]};
+}
+
+void Store(const TWorkspace& W, const TVec3& GravityForce) {
+    const TWaveState& S = W.State;
+    const TWaveLayout& Layout = S.Layout();
+    for (std::int32_t I = 0; I < W.Rows; ++I) {
+        for (std::int32_t J = 0; J < W.Columns; ++J) {
+            TD3Node& N = *W.At(I, J);
+            const std::ptrdiff_t Slot = Layout.SlotOf(I, J);
+            N.Position = VecAt(S, wfPositionX, Slot);
+            N.Velocity = VecAt(S, wfVelocityX, Slot);
+            N.Normal = VecAt(S, wfNormalX, Slot);
+            N.GravityForce = GravityForce;
+            for (std::size_t K = 0; K < N.LinkForce.size(); ++K) {
+                N.LinkForce[K] = VecAt(S, TWaveField(wfLinkForceX + 3 * K), Slot);
+            }
+            N.DampingForce = VecAt(S, wfDampingForceX, Slot);
+            N.NetForce = VecAt(S, wfNetForceX, Slot);
+        }
+    }
+}
+
+// Substep's view-box test, on the first node of every row after the substep: that node does
+// not move again in the substep once its row is done, and Halted is never cleared.
+void TestViewBox(const TWorkspace& W) {
+    const TWaveState& S = W.State;
+    for (std::int32_t I = 0; I < W.Rows; ++I) {
+        if (OutsideViewBox(VecAt(S, wfPositionX, S.Layout().SlotOf(I, 0)))) {
+            Halted = true;
+        }
+    }
+}
+
+void RunPlain(std::int32_t Count) {
+    for (std::int32_t S = 0; S < Count; ++S) {
+        Substep(*Mesh);
+    }
+}
+
+} // namespace
+
+const char* StepPathName(TStepPath Path) {
+    switch (Path) {
+    case TStepPath::Plain:
+        return "Plain";
+    case TStepPath::Scalar:
+        return "Scalar";
+    case TStepPath::Sse2:
+        return "Sse2";
+    case TStepPath::Avx2:
+        return "Avx2";
+    case TStepPath::Avx512:
+        return "Avx512";
+    }
+    return "Unknown";
+}
+
+bool StepPathAvailable(TStepPath Path) {
+    switch (Path) {
+    case TStepPath::Plain:
+    case TStepPath::Scalar:
+        return true;
+#if defined(__x86_64__)
+    case TStepPath::Sse2:
+        return true;
+    case TStepPath::Avx2:
+        return __builtin_cpu_supports("avx2");
+    case TStepPath::Avx512:
+        return __builtin_cpu_supports("avx512f");
+#endif
+    default:
+        return false;
+    }
+}
+
+TStepPath FastestStepPath() {
+    static const TStepPath Fastest = [] {
+        for (TStepPath Path : {TStepPath::Avx512, TStepPath::Avx2, TStepPath::Sse2}) {
+            if (StepPathAvailable(Path)) {
+                return Path;
+            }
+        }
+        return TStepPath::Scalar;
+    }();
+    return Fastest;
+}
+
+void RunSubsteps(std::int32_t Count) {
+    RunSubstepsOn(FastestStepPath(), Count);
+}
+
+void RunSubstepsOn(TStepPath Path, std::int32_t Count) {
+    if (Mesh == nullptr || Count <= 0) {
+        return;
+    }
+    TWorkspace& W = Workspace();
+    const TPathKernel Kernel = KernelOf(Path);
+    TWaveConstants C;
+    TVec3 GravityForce;
+    if (Kernel.Substep == nullptr || !StepPathAvailable(Path) || !GatherRows(W) ||
+        !IsBuiltGrid(W) || !ConstantsOf(*Mesh, C, GravityForce)) {
+        RunPlain(Count);
+        return;
+    }
+
+    W.State.Reshape(W.Rows, W.Columns, Kernel.Width);
+    Load(W);
+    for (double& Lane : W.State.MaxStepLanes) {
+        Lane = MaxStep;
+    }
+    for (std::int32_t S = 0; S < Count; ++S) {
+        Kernel.Substep(W.State, C, S == Count - 1);
+        TestViewBox(W);
+    }
+    // Each lane holds MaxStep or a longer move than it: the same maximum as one running value.
+    for (std::int32_t Lane = 0; Lane < Kernel.Width; ++Lane) {
+        if (W.State.MaxStepLanes[Lane] > MaxStep) {
+            MaxStep = W.State.MaxStepLanes[Lane];
+        }
+    }
+    Store(W, GravityForce);
+}
+
+} // namespace weft

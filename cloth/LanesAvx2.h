@@ -1,0 +1,30 @@
+// Four nodes at a time: the lane operations of the wave kernel on AVX2. Include only inside a
+// region compiled for AVX2 (and without FMA: nothing may be contracted).
+#pragma once
+
+#include <immintrin.h>
+
+namespace weft {
+
+struct TAvx2Lanes {
+    using V = __m256d;
+    using M = __m256d;
+    static constexpr int Width = 4;
+
+    static V Load(const double* P) { return _mm256_loadu_pd(P); }
+    static void Store(double* P, V A) { _mm256_storeu_pd(P, A); }
+    static V Splat(double A) { return _mm256_set1_pd(A); }
+    static V Iota() { return _mm256_set_pd(3.0, 2.0, 1.0, 0.0); }
+    static V Sqrt(V A) { return _mm256_sqrt_pd(A); }
+    static V Abs(V A) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), A); }
+    // Ordered and signalling, as the plain step's COMISD: a NaN raises the invalid flag.
+    static M Greater(V A, V B) { return _mm256_cmp_pd(A, B, _CMP_GT_OS); }
+    static M Positive(V A) { return _mm256_cmp_pd(A, _mm256_setzero_pd(), _CMP_GT_OQ); }
+    static M Less(V A, V B) { return _mm256_cmp_pd(A, B, _CMP_LT_OQ); }
+    static M And(M A, M B) { return _mm256_and_pd(A, B); }
+    static bool Any(M A) { return _mm256_movemask_pd(A) != 0; }
+    static V Select(M C, V A, V B) { return _mm256_blendv_pd(B, A, C); }
+    static V Keep(M C, V A) { return _mm256_and_pd(C, A); }
+};
+
+} // namespace weft

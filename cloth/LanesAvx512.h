@@ -1,0 +1,31 @@
+// Eight nodes at a time: the lane operations of the wave kernel on AVX-512F, with a mask
+// register per comparison. Include only inside a region compiled for AVX-512F; nothing is
+// contracted into fused multiply-adds (-ffp-contract=off, and no FMA intrinsic is used).
+#pragma once
+
+#include <immintrin.h>
+
+namespace weft {
+
+struct TAvx512Lanes {
+    using V = __m512d;
+    using M = __mmask8;
+    static constexpr int Width = 8;
+
+    static V Load(const double* P) { return _mm512_loadu_pd(P); }
+    static void Store(double* P, V A) { _mm512_storeu_pd(P, A); }
+    static V Splat(double A) { return _mm512_set1_pd(A); }
+    static V Iota() { return _mm512_set_pd(7.0, 6.0, 5.0, 4.0, 3.0, 2.0, 1.0, 0.0); }
+    static V Sqrt(V A) { return _mm512_sqrt_pd(A); }
+    static V Abs(V A) { return _mm512_abs_pd(A); }
+    // Ordered and signalling, as the plain step's COMISD: a NaN raises the invalid flag.
+    static M Greater(V A, V B) { return _mm512_cmp_pd_mask(A, B, _CMP_GT_OS); }
+    static M Positive(V A) { return _mm512_cmp_pd_mask(A, _mm512_setzero_pd(), _CMP_GT_OQ); }
+    static M Less(V A, V B) { return _mm512_cmp_pd_mask(A, B, _CMP_LT_OQ); }
+    static M And(M A, M B) { return static_cast<M>(A & B); }
+    static bool Any(M A) { return A != 0; }
+    static V Select(M C, V A, V B) { return _mm512_mask_blend_pd(C, B, A); }
+    static V Keep(M C, V A) { return _mm512_maskz_mov_pd(C, A); }
+};
+
+} // namespace weft

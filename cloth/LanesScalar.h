@@ -1,0 +1,32 @@
+// One node at a time: the lane operations of the wave kernel on plain doubles, for any machine.
+#pragma once
+
+#include <cmath>
+
+namespace weft {
+
+struct TScalarLanes {
+    using V = double;
+    using M = bool;
+    static constexpr int Width = 1;
+
+    static V Load(const double* P) { return *P; }
+    static void Store(double* P, V A) { *P = A; }
+    static V Splat(double A) { return A; }
+    static V Iota() { return 0.0; }
+    static V Sqrt(V A) { return std::sqrt(A); }
+    static V Abs(V A) { return std::fabs(A); }
+    // The comparison of the plain step: an unordered operand raises the invalid flag.
+    static M Greater(V A, V B) { return A > B; }
+    // A length above zero; a NaN length raises nothing here.
+    static M Positive(V A) { return std::isgreater(A, 0.0); }
+    // Only for small whole numbers.
+    static M Less(V A, V B) { return A < B; }
+    static M And(M A, M B) { return A && B; }
+    static bool Any(M A) { return A; }
+    static V Select(M C, V A, V B) { return C ? A : B; }
+    // A where C holds, +0 elsewhere.
+    static V Keep(M C, V A) { return C ? A : 0.0; }
+};
+
+} // namespace weft

@@ -1,0 +1,34 @@
+// Two nodes at a time: the lane operations of the wave kernel on SSE2, which every x86-64
+// processor has.
+#pragma once
+
+#include <emmintrin.h>
+
+namespace weft {
+
+struct TSse2Lanes {
+    using V = __m128d;
+    using M = __m128d;
+    static constexpr int Width = 2;
+
+    static V Load(const double* P) { return _mm_loadu_pd(P); }
+    static void Store(double* P, V A) { _mm_storeu_pd(P, A); }
+    static V Splat(double A) { return _mm_set1_pd(A); }
+    static V Iota() { return _mm_set_pd(1.0, 0.0); }
+    static V Sqrt(V A) { return _mm_sqrt_pd(A); }
+    static V Abs(V A) { return _mm_andnot_pd(_mm_set1_pd(-0.0), A); }
+    // CMPLTPD with the operands exchanged: like the plain step's COMISD, an unordered operand
+    // raises the invalid flag.
+    static M Greater(V A, V B) { return _mm_cmpgt_pd(A, B); }
+    // Lengths are never negative: above zero is "not zero and not NaN", both quiet tests.
+    static M Positive(V A) {
+        return _mm_and_pd(_mm_cmpneq_pd(A, _mm_setzero_pd()), _mm_cmpord_pd(A, A));
+    }
+    static M Less(V A, V B) { return _mm_cmplt_pd(A, B); }
+    static M And(M A, M B) { return _mm_and_pd(A, B); }
+    static bool Any(M A) { return _mm_movemask_pd(A) != 0; }
+    static V Select(M C, V A, V B) { return _mm_or_pd(_mm_and_pd(C, A), _mm_andnot_pd(C, B)); }
+    static V Keep(M C, V A) { return _mm_and_pd(C, A); }
+};
+
+} // namespace weft

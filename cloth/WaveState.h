@@ -1,0 +1,75 @@
+// The mesh held in arrays for the fast step: one array per component of each node vector,
+// every array laid out by TWaveLayout.
+#pragma once
+
+#include "cloth/WaveLayout.h"
+#include "geometry/Vec3.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace weft {
+
+// The component arrays. Positions and velocities are read and written by every substep, the
+// normals written; the force slots are written by the last substep of a run only, since each
+// substep replaces them.
+enum TWaveField : std::int32_t {
+    wfPositionX,
+    wfPositionY,
+    wfPositionZ,
+    wfVelocityX,
+    wfVelocityY,
+    wfVelocityZ,
+    wfNormalX,
+    wfNormalY,
+    wfNormalZ,
+    wfLinkForceX, // component C (0 to 2) of LinkForce of kind K: wfLinkForceX + 3 (K - 1) + C
+    wfDampingForceX = wfLinkForceX + 12,
+    wfDampingForceY,
+    wfDampingForceZ,
+    wfNetForceX,
+    wfNetForceY,
+    wfNetForceZ,
+    wfCount
+};
+
+// What every node of the mesh shares during a run of substeps, worked out once per run with
+// the very operations the plain step performs for each node.
+struct TWaveConstants {
+    double RestLength = 0.0;
+    double DiagonalRest = 0.0;
+    double Stiffness = 0.0;
+    double ShearStiffness = 0.0;
+    double BendFactor = 0.0;
+    double NegDamping = 0.0;  // -Damping
+    double InverseMass = 0.0; // 1 / Mass
+    double Limit = 0.0;       // the largest change of velocity in one substep
+    double TimeStep = 0.0;
+    TVec3 NetStart; // (0, 0, 0) + GravityForce: where the sum of the forces starts
+};
+
+class TWaveState {
+public:
+    static constexpr int MaxWidth = 8;
+
+    // Makes room for a Rows x Columns grid stepped Width lanes at a time. Every slot is zero
+    // after a change of shape; with the same shape the arrays are kept, and their padding is
+    // still zero.
+    void Reshape(std::int32_t Rows, std::int32_t Columns, std::int32_t Width);
+
+    const TWaveLayout& Layout() const { return Shape; }
+    double* Field(TWaveField F) { return Base + static_cast<std::size_t>(F) * Stride; }
+    const double* Field(TWaveField F) const { return Base + static_cast<std::size_t>(F) * Stride; }
+
+    // MaxStep as each lane has seen it so far in this run.
+    double MaxStepLanes[MaxWidth] = {};
+
+private:
+    TWaveLayout Shape;
+    std::unique_ptr<double[]> Block;
+    double* Base = nullptr;
+    std::size_t Stride = 0;
+};
+
+} // namespace weft

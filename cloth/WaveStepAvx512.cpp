@@ -1,0 +1,30 @@
+#include "cloth/WaveSteps.h"
+
+#if defined(__x86_64__)
+
+// As in WaveStepAvx2.cpp: every header the kernel needs is compiled for the baseline first.
+#include <cstddef>
+#include <cstdint>
+#include <immintrin.h>
+
+#pragma GCC push_options
+#pragma GCC target("avx512f")
+// GCC 12's _mm512_undefined_pd, behind _mm512_sqrt_pd, initialises a variable with itself.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+#include "cloth/LanesAvx512.h"
+#include "cloth/WaveKernel.h"
+
+namespace weft {
+
+void WaveSubstepAvx512(TWaveState& State, const TWaveConstants& C, bool Final) {
+    RunWaveSubstep<TAvx512Lanes>(State, C, Final);
+}
+
+} // namespace weft
+
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
+
+#endif

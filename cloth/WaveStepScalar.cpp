@@ -1,0 +1,12 @@
+#include "cloth/WaveSteps.h"
+
+#include "cloth/LanesScalar.h"
+#include "cloth/WaveKernel.h"
+
+namespace weft {
+
+void WaveSubstepScalar(TWaveState& State, const TWaveConstants& C, bool Final) {
+    RunWaveSubstep<TScalarLanes>(State, C, Final);
+}
+
+} // namespace weft

@@ -1,0 +1,16 @@
+#include "cloth/WaveSteps.h"
+
+#if defined(__x86_64__)
+
+#include "cloth/LanesSse2.h"
+#include "cloth/WaveKernel.h"
+
+namespace weft {
+
+void WaveSubstepSse2(TWaveState& State, const TWaveConstants& C, bool Final) {
+    RunWaveSubstep<TSse2Lanes>(State, C, Final);
+}
+
+} // namespace weft
+
+#endif

@@ -1,0 +1,376 @@
+// RunSubsteps on every path this processor has against the plain Substep: the same runs from
+// the same start, compared bit for bit in every node's position, velocity, normal and force
+// slots, in MaxStep and Halted after every frame, and in the floating-point error flags each
+// frame's substeps raise.
+#include "ClothFixture.h"
+
+#include "cloth/FastPhysics.h"
+#include "cloth/MeshOps.h"
+#include "cloth/Settings.h"
+#include "geometry/Random.h"
+
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace weft {
+namespace {
+
+constexpr int ErrorFlags = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
+constexpr double Inf = std::numeric_limits<double>::infinity();
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// What a run does to the mesh besides knocking it.
+enum class TDisturb {
+    None,
+    NaNPosition,      // one node's X is NaN
+    InfinitePosition, // one node's Y is +inf
+    InfiniteVelocity, // one node flies off at (+inf, -inf, 0)
+    HugePosition,     // one node so far away that its springs' lengths overflow
+    HeavyNode,        // one node with twice the mass: not a mesh BuildMesh makes
+    FarAway,          // the whole mesh moved so far along X that its rows collapse to a point
+};
+
+struct TScenario {
+    const char* Name;
+    int Preset = -1; // -1: the material of program start
+    int Grid = 0;    // nodes a side when set directly; 0: the preset's
+    int Frames = 20;
+    int Steps = 30; // substeps per frame
+    bool Wind = false;
+    double Turn = 0.0;      // each frame turns the mesh by this angle about the next axis
+    double MaxStepAt = 0.0; // MaxStep at the start of each frame
+    TDisturb Disturb = TDisturb::None;
+    TScreenCenter Center{220, 164};
+    bool MustHalt = false; // the run is meant to leave the view box
+    int Raises = 0;        // the error flags the run is meant to raise
+};
+
+void PrintTo(const TScenario& S, std::ostream* Out) {
+    *Out << S.Name;
+}
+
+// The node fields the step writes.
+struct TNodeState {
+    TVec3 Fields[10]; // in the order of FieldNames
+};
+
+TNodeState StateOf(const TD3Node& N) {
+    return {{N.Position, N.Velocity, N.Normal, N.GravityForce, N.LinkForce[0], N.LinkForce[1],
+             N.LinkForce[2], N.LinkForce[3], N.DampingForce, N.NetForce}};
+}
+
+constexpr const char* FieldNames[] = {
+    "Position",     "Velocity",     "Normal",       "GravityForce", "LinkForce[1]",
+    "LinkForce[2]", "LinkForce[3]", "LinkForce[4]", "DampingForce", "NetForce"};
+
+std::uint64_t Fnv1a(std::uint64_t Hash, const void* Data, std::size_t Bytes) {
+    const auto* P = static_cast<const unsigned char*>(Data);
+    for (std::size_t I = 0; I < Bytes; ++I) {
+        Hash = (Hash ^ P[I]) * 0x100000001B3ull;
+    }
+    return Hash;
+}
+
+struct TFrameRecord {
+    std::uint64_t Hash; // of every node's state
+    double MaxStep;
+    bool Halted;
+    int Flags;
+};
+
+struct TRunRecord {
+    std::vector<TFrameRecord> Frames;
+    std::vector<TNodeState> Nodes; // after the last frame, in the traversal order
+    int Columns = 0;
+};
+
+class FastPhysics : public ClothTest,
+                    public ::testing::WithParamInterface<std::tuple<TScenario, TStepPath>> {
+protected:
+    static void Disturb(TDisturb How);
+    // The run as the window drives it: Start's build, recentering and knock, then frames of
+    // substeps followed by the recentering or the wind passes.
+    static TRunRecord RunScenario(const TScenario& S, TStepPath Path);
+};
+
+void FastPhysics::Disturb(TDisturb How) {
+    // Row 1, column 2 (or the last column of a narrower grid).
+    TD3Node& N = *Nodes()[static_cast<std::size_t>(GridSize + std::min(2, GridSize - 1))];
+    switch (How) {
+    case TDisturb::None:
+        break;
+    case TDisturb::NaNPosition:
+        N.Position.X = NaN;
+        break;
+    case TDisturb::InfinitePosition:
+        N.Position.Y = Inf;
+        break;
+    case TDisturb::InfiniteVelocity:
+        N.Velocity = {Inf, -Inf, 0};
+        break;
+    case TDisturb::HugePosition:
+        N.Position = {1e300, -1e300, 1e300};
+        break;
+    case TDisturb::HeavyNode:
+        N.Mass *= 2;
+        break;
+    case TDisturb::FarAway:
+        // Every difference stays small, so the plain step raises nothing; a lane that took a
+        // node's own position for a missing neighbour's offset would overflow.
+        for (TD3Node* M : Nodes()) {
+            M->Position.X += 1e200;
+        }
+        break;
+    }
+}
+
+TRunRecord FastPhysics::RunScenario(const TScenario& S, TStepPath Path) {
+    ResetGlobals();
+    if (S.Preset >= 0) {
+        ApplyPreset(S.Preset);
+    }
+    if (S.Grid > 0) {
+        GridSize = S.Grid;
+    }
+    WindMode = S.Wind;
+    SubSteps = S.Steps;
+    ScreenCenter = S.Center;
+    RandomSeed(19700101);
+    BuildMesh();
+    Recenter();
+    MeshOrigin = {Mesh->Position.X, Mesh->Position.Y};
+    Halted = false;
+    Knock(KnockAmplitude());
+    Disturb(S.Disturb);
+
+    TRunRecord Record;
+    Record.Columns = GridSize;
+    for (int Frame = 0; Frame < S.Frames; ++Frame) {
+        if (S.Turn != 0.0) {
+            RotationAngle = S.Turn;
+            RotateMesh(1 + Frame % 3);
+        }
+        MaxStep = S.MaxStepAt;
+        std::feclearexcept(FE_ALL_EXCEPT);
+        RunSubstepsOn(Path, SubSteps);
+        const int Flags = std::fetestexcept(ErrorFlags);
+        std::feclearexcept(FE_ALL_EXCEPT);
+
+        std::uint64_t Hash = 0xCBF29CE484222325ull;
+        for (const TD3Node* N : Nodes()) {
+            const TNodeState State = StateOf(*N);
+            Hash = Fnv1a(Hash, &State, sizeof State);
+        }
+        Record.Frames.push_back({Hash, MaxStep, Halted, Flags});
+
+        if (WindMode) {
+            PinColumn();
+            ApplyGusts();
+        } else {
+            Recenter();
+        }
+        std::feclearexcept(FE_ALL_EXCEPT);
+    }
+    for (const TD3Node* N : Nodes()) {
+        Record.Nodes.push_back(StateOf(*N));
+    }
+    return Record;
+}
+
+std::string Bits(const TVec3& V) {
+    char Text[128];
+    std::snprintf(Text, sizeof Text, "(%a, %a, %a)", V.X, V.Y, V.Z);
+    return Text;
+}
+
+bool SameBits(const TVec3& A, const TVec3& B) {
+    return std::memcmp(&A, &B, sizeof A) == 0;
+}
+
+// The first node field that differs, for the message of a failed comparison.
+std::string FirstDifference(const TRunRecord& Plain, const TRunRecord& Fast) {
+    for (std::size_t K = 0; K < Plain.Nodes.size() && K < Fast.Nodes.size(); ++K) {
+        const std::string Node = "node (" + std::to_string(K / Plain.Columns) + ", " +
+                                 std::to_string(K % Plain.Columns) + ") ";
+        for (std::size_t F = 0; F < std::size(FieldNames); ++F) {
+            if (!SameBits(Plain.Nodes[K].Fields[F], Fast.Nodes[K].Fields[F])) {
+                return Node + FieldNames[F] + ": plain " + Bits(Plain.Nodes[K].Fields[F]) +
+                       ", fast " + Bits(Fast.Nodes[K].Fields[F]);
+            }
+        }
+    }
+    return "no node differs";
+}
+
+TScenario Named(const char* Name, int Preset) {
+    TScenario S;
+    S.Name = Name;
+    S.Preset = Preset;
+    return S;
+}
+
+std::vector<TScenario> Scenarios() {
+    std::vector<TScenario> All;
+    // Every preset at its own grid, as the window runs it.
+    All.push_back(Named("Start", -1));
+    All.push_back(Named("Normal", 0));
+    All.push_back(Named("Dance", 1));
+    All.push_back(Named("Spring", 2));
+    All.push_back(Named("Angry", 3));
+    All.push_back(Named("Water", 4));
+    TScenario Wind = Named("Wind", 0);
+    Wind.Wind = true;
+    Wind.Frames = 40;
+    All.push_back(Wind);
+    TScenario WaterWind = Named("WaterWind", 4);
+    WaterWind.Wind = true;
+    All.push_back(WaterWind);
+
+    // Odd and even sizes, so that waves end at every lane of a vector; the material varies.
+    static const char* const SizeNames[] = {"Grid2",  "Grid3",  "Grid4",  "Grid5",  "Grid6",
+                                            "Grid7",  "Grid9",  "Grid11", "Grid13", "Grid19",
+                                            "Grid23", "Grid31", "Grid33", "Grid37", "Grid40"};
+    const int Sizes[] = {2, 3, 4, 5, 6, 7, 9, 11, 13, 19, 23, 31, 33, 37, 40};
+    for (std::size_t K = 0; K < std::size(Sizes); ++K) {
+        TScenario S = Named(SizeNames[K], static_cast<int>(K % 5));
+        S.Grid = Sizes[K];
+        S.Frames = 10;
+        All.push_back(S);
+    }
+    for (auto [Name, Size, Frames] : {std::tuple{"Grid64", 64, 4}, std::tuple{"Grid101", 101, 2}}) {
+        TScenario S = Named(Name, 1);
+        S.Grid = Size;
+        S.Frames = Frames;
+        S.Center = {1000, 1000};
+        All.push_back(S);
+    }
+
+    TScenario Turned = Named("TurnedEveryFrame", 0);
+    Turned.Turn = 0.3;
+    All.push_back(Turned);
+    TScenario Tumbling = Named("TumblingWater", 4);
+    Tumbling.Turn = -1.1;
+    Tumbling.Frames = 10;
+    All.push_back(Tumbling);
+
+    for (auto [Name, Steps] :
+         {std::pair{"NoSubsteps", 0}, std::pair{"OneSubstep", 1}, std::pair{"SevenSubsteps", 7}}) {
+        TScenario S = Named(Name, 1);
+        S.Steps = Steps;
+        All.push_back(S);
+    }
+
+    // The first column starts four pixels inside the box; the knock's wave carries it out in
+    // the middle of a frame (frame 21, substep 18).
+    TScenario Halt = Named("HaltMidRun", 1);
+    Halt.Center = {84, 164};
+    Halt.Frames = 30;
+    Halt.MustHalt = true;
+    All.push_back(Halt);
+    TScenario Outside = Named("StartsOutside", 0);
+    Outside.Center = {10, 60};
+    Outside.Frames = 3;
+    Outside.MustHalt = true;
+    All.push_back(Outside);
+
+    TScenario Carried = Named("MaxStepCarried", 2);
+    Carried.MaxStepAt = 0.5;
+    All.push_back(Carried);
+    TScenario NaNMax = Named("MaxStepNaN", 2);
+    NaNMax.MaxStepAt = NaN;
+    NaNMax.Frames = 3;
+    NaNMax.Raises = FE_INVALID;
+    All.push_back(NaNMax);
+
+    struct TDisturbed {
+        const char* Name;
+        int Preset;
+        TDisturb How;
+        int Raises;
+        bool Halts;
+    };
+    const TDisturbed Disturbed[] = {
+        {"NaNPosition", 0, TDisturb::NaNPosition, FE_INVALID, false},
+        {"InfinitePosition", 1, TDisturb::InfinitePosition, FE_INVALID, false},
+        {"InfiniteVelocity", 4, TDisturb::InfiniteVelocity, FE_INVALID, false},
+        {"HugePosition", 2, TDisturb::HugePosition, FE_OVERFLOW | FE_INVALID, false},
+        {"HeavyNode", 3, TDisturb::HeavyNode, 0, false},
+        {"FarAway", 0, TDisturb::FarAway, 0, true},
+    };
+    for (const TDisturbed& D : Disturbed) {
+        TScenario S = Named(D.Name, D.Preset);
+        S.Disturb = D.How;
+        S.Frames = 4;
+        S.Raises = D.Raises;
+        S.MustHalt = D.Halts;
+        All.push_back(S);
+    }
+    return All;
+}
+
+TEST_P(FastPhysics, MatchesThePlainStepBitForBit) {
+    const auto& [S, Path] = GetParam();
+    if (!StepPathAvailable(Path)) {
+        GTEST_SKIP() << StepPathName(Path) << " is not available on this processor";
+    }
+    const TRunRecord Plain = RunScenario(S, TStepPath::Plain);
+    const TRunRecord Fast = RunScenario(S, Path);
+
+    ASSERT_EQ(Plain.Frames.size(), Fast.Frames.size());
+    bool Halts = false;
+    int Raises = 0;
+    for (std::size_t F = 0; F < Plain.Frames.size(); ++F) {
+        const TFrameRecord& P = Plain.Frames[F];
+        const TFrameRecord& Q = Fast.Frames[F];
+        SCOPED_TRACE(::testing::Message() << "frame " << F);
+        EXPECT_EQ(0, std::memcmp(&P.MaxStep, &Q.MaxStep, sizeof P.MaxStep))
+            << std::hexfloat << "MaxStep plain " << P.MaxStep << ", fast " << Q.MaxStep;
+        EXPECT_EQ(P.Halted, Q.Halted);
+        EXPECT_EQ(P.Flags, Q.Flags);
+        if (P.Hash != Q.Hash) {
+            ADD_FAILURE() << "node states differ; after the last frame: "
+                          << FirstDifference(Plain, Fast);
+            break;
+        }
+        Halts = Halts || P.Halted;
+        Raises |= P.Flags;
+    }
+    // The run does what its name says.
+    EXPECT_EQ(S.MustHalt, Halts);
+    EXPECT_EQ(S.Raises, Raises);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, FastPhysics,
+                         ::testing::Combine(::testing::ValuesIn(Scenarios()),
+                                            ::testing::Values(TStepPath::Scalar, TStepPath::Sse2,
+                                                              TStepPath::Avx2, TStepPath::Avx512)),
+                         [](const auto& Info) {
+                             return std::string(std::get<0>(Info.param).Name) + "_" +
+                                    StepPathName(std::get<1>(Info.param));
+                         });
+
+using FastPhysicsTest = ClothTest;
+
+TEST_F(FastPhysicsTest, NothingHappensWithoutAMesh) {
+    MaxStep = 0.25;
+    Halted = false;
+    RunSubsteps(30);
+    EXPECT_EQ(nullptr, Mesh);
+    EXPECT_EQ(0.25, MaxStep);
+    EXPECT_FALSE(Halted);
+}
+
+TEST_F(FastPhysicsTest, TheFastestPathIsOneThisProcessorRuns) {
+    const TStepPath Fastest = FastestStepPath();
+    EXPECT_NE(TStepPath::Plain, Fastest);
+    EXPECT_TRUE(StepPathAvailable(Fastest));
+    EXPECT_TRUE(StepPathAvailable(TStepPath::Plain));
+    EXPECT_TRUE(StepPathAvailable(TStepPath::Scalar));
+}
+
+} // namespace
+} // namespace weft
