@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The CPU share of a running Weftwork: starts it on a private Xvfb display, chooses "water",
+# clicks Start and Knock, and measures the process's CPU time (utime + stime from /proc) over
+# the given wall time while the 10 ms timer runs a frame per tick.
+#   bench/cpu_share.sh [path/to/weftwork] [seconds]
+# With CPU_SHARE_SCREENSHOT=file.xwd it also keeps a picture of the window at the end.
+# Needs xvfb, xdotool and x11-apps (xwd), which ./dev installs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+App=${1:-build/release/app/weftwork}
+Seconds=${2:-10}
+if [ ! -x "$App" ]; then
+    echo "$App is missing: build the release first (cmake --build --preset release)." >&2
+    exit 1
+fi
+for Tool in Xvfb xdotool xwd; do
+    command -v "$Tool" >/dev/null || { echo "$Tool is missing (./dev installs it)." >&2; exit 1; }
+done
+
+# A display number no other X server holds.
+Number=90
+while [ -e "/tmp/.X11-unix/X$Number" ] || [ -e "/tmp/.X$Number-lock" ]; do
+    Number=$((Number + 1))
+done
+Xvfb ":$Number" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+XvfbPid=$!
+AppPid=
+Stop() {
+    if [ -n "$AppPid" ]; then
+        kill "$AppPid" 2>/dev/null || true
+        wait "$AppPid" 2>/dev/null || true
+    fi
+    kill "$XvfbPid" 2>/dev/null || true
+    wait "$XvfbPid" 2>/dev/null || true
+}
+trap Stop EXIT
+export DISPLAY=":$Number"
+for _ in $(seq 100); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.1
+done
+
+QT_QPA_PLATFORM=xcb "$App" >/dev/null 2>&1 &
+AppPid=$!
+Window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$AppPid" --name '^Weftwork$' | head -n 1)
+if [ -z "$Window" ]; then
+    echo "The Weftwork window did not appear." >&2
+    exit 1
+fi
+sleep 1
+
+# Client coordinates of the controls: ComboBox1 at (8, 176) 73 x 22, Start at (8, 8) 75 x 25,
+# Knock at (8, 40) 75 x 25. "water" is the last item of the list.
+Click() {
+    xdotool mousemove --window "$Window" "$1" "$2" click 1
+    sleep 0.5
+}
+Click 44 187
+xdotool key End Return
+sleep 0.5
+Click 45 20
+Click 45 52
+sleep 1
+
+Picture() { xwd -silent -id "$Window" | md5sum | cut -d ' ' -f 1; }
+# utime + stime, fields 14 and 15 of /proc/PID/stat, counted after the command name.
+CpuTicks() { sed 's/^.*) //' "/proc/$AppPid/stat" | awk '{ print $12 + $13 }'; }
+
+Before=$(Picture)
+Start=$(date +%s.%N)
+Ticks0=$(CpuTicks)
+sleep "$Seconds"
+Ticks1=$(CpuTicks)
+End=$(date +%s.%N)
+After=$(Picture)
+sleep 0.5
+Later=$(Picture)
+if [ -n "${CPU_SHARE_SCREENSHOT:-}" ]; then
+    xwd -silent -id "$Window" >"$CPU_SHARE_SCREENSHOT"
+fi
+
+Hz=$(getconf CLK_TCK)
+awk -v T0="$Ticks0" -v T1="$Ticks1" -v Hz="$Hz" -v S="$Start" -v E="$End" 'BEGIN {
+    Cpu = (T1 - T0) / Hz
+    Wall = E - S
+    printf "weftwork: %.2f s of CPU in %.2f s: %.1f%% of one core\n", Cpu, Wall, 100 * Cpu / Wall
+}'
+if [ "$Before" != "$After" ] && [ "$After" != "$Later" ]; then
+    echo "The picture kept changing: the run was going on throughout."
+else
+    echo "The picture did not change: the run was not going on (halted or not started)." >&2
+    exit 1
+fi
