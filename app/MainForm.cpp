@@ -187,7 +187,7 @@ void TMainForm::Button4Click() {
 }
 
 void TMainForm::PaintBox1MouseDown() {
-    ShowLogo = !ShowLogo;
+    Guarded([] { ShowLogo = !ShowLogo; });
 }
 
 void TMainForm::Shape1MouseDown() {
@@ -236,11 +236,11 @@ void TMainForm::Button7Click() {
 }
 
 void TMainForm::CheckBox1Click() {
-    ShowNormals = CheckBox1->isChecked();
+    Guarded([this] { ShowNormals = CheckBox1->isChecked(); });
 }
 
 void TMainForm::ComboBox1Change() {
-    ApplyPreset(ComboBox1->currentIndex());
+    Guarded([this] { ApplyPreset(ComboBox1->currentIndex()); });
 }
 
 void TMainForm::resizeEvent(QResizeEvent* Event) {

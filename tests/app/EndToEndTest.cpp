@@ -219,6 +219,40 @@ protected:
 
 constexpr TRgb Black{0, 0, 0};
 
+// Paint box pixels that are neither the black of the frame nor the window's background.
+int ClothPixels(const TCapture& Shot, TRgb Background) {
+    int Count = 0;
+    for (int Y = 8; Y < 337; ++Y) {
+        for (int X = 88; X < 528; ++X) {
+            const TRgb P = Shot.At(X, Y);
+            Count += !(P == Black) && !(P == Background);
+        }
+    }
+    return Count;
+}
+
+int ChangedPixels(const TCapture& A, const TCapture& B) {
+    int Count = 0;
+    for (int Y = 8; Y < 337; ++Y) {
+        for (int X = 88; X < 528; ++X) {
+            Count += !(A.At(X, Y) == B.At(X, Y));
+        }
+    }
+    return Count;
+}
+
+// Polls until Done holds, for at most ten seconds: a loaded machine may be slow to answer.
+template <typename TDone> bool Eventually(TDone Done) {
+    const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < End) {
+        if (Done()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
 TEST_F(EndToEndTest, StartAndKnockSetTheClothMovingInThePaintBox) {
     const auto Geometry = Shell("xdotool getwindowgeometry --shell " + Window);
     ASSERT_TRUE(Geometry);
@@ -244,25 +278,16 @@ TEST_F(EndToEndTest, StartAndKnockSetTheClothMovingInThePaintBox) {
     EXPECT_GT(Outline, 10);
 
     ClickAt(8 + 37, 8 + 12); // Start
-    Wait(300);
+    ASSERT_TRUE(Eventually([&] { return ClothPixels(Capture(), Background) > 300; }))
+        << "Start draws the cloth in the paint box";
     ClickAt(8 + 37, 40 + 12); // Knock
-    Wait(500);
-
+    TCapture First;
+    ASSERT_TRUE(Eventually([&] {
+        First = Capture();
+        Wait(100);
+        return ChangedPixels(First, Capture()) > 50;
+    })) << "the knocked cloth moves from frame to frame";
     ASSERT_TRUE(App.Running());
-    const TCapture First = Capture();
-    Wait(200);
-    const TCapture Second = Capture();
-    int Cloth = 0;
-    int Changed = 0;
-    for (int Y = 8; Y < 337; ++Y) {
-        for (int X = 88; X < 528; ++X) {
-            const TRgb P = First.At(X, Y);
-            Cloth += !(P == Black) && !(P == Background);
-            Changed += !(P == Second.At(X, Y));
-        }
-    }
-    EXPECT_GT(Cloth, 300) << "the cloth is drawn in the paint box";
-    EXPECT_GT(Changed, 50) << "the knocked cloth moves from frame to frame";
     // The frame covers the paint box from column 88 to column 88 + 440 - 1, row 8 down.
     EXPECT_EQ(Black, First.At(88, 8));
     EXPECT_EQ(Black, First.At(527, 336));
