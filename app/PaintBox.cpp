@@ -2,6 +2,9 @@
 
 #include <QPainter>
 
+#include <bit>
+#include <cstring>
+
 namespace weft {
 
 // Not opaque: where no frame covers the box (before the first Start, and right of the buffer's
@@ -29,10 +32,20 @@ void TPaintBox::CopyFrame(const BMFast& Source) {
     if (Frame.size() != Size) {
         Frame = QImage(Size, QImage::Format_RGB32);
     }
-    // The buffer keeps its bottom line first; each pixel is blue, green, red.
+    // The buffer keeps its bottom line first; each pixel is blue, green, red (and a fourth byte,
+    // which a 32-bit picture here must hold opaque).
     for (std::int32_t Y = 0; Y < Source.Height; ++Y) {
         const std::uint8_t* From = Source.Pixels + Source.Offset(0, Y);
         auto* To = reinterpret_cast<QRgb*>(Frame.scanLine(Y));
+        // Read as one little-endian word, blue, green, red and the fourth byte are 0xXXRRGGBB.
+        static_assert(std::endian::native == std::endian::little);
+        if (Source.BytesPerPixel == 4) {
+            std::memcpy(To, From, static_cast<std::size_t>(Source.Width) * 4);
+            for (std::int32_t X = 0; X < Source.Width; ++X) {
+                To[X] |= 0xFF000000u;
+            }
+            continue;
+        }
         for (std::int32_t X = 0; X < Source.Width; ++X) {
             To[X] = qRgb(From[2], From[1], From[0]);
             From += Source.BytesPerPixel;

@@ -1,8 +1,8 @@
 #include "app/SimulationDriver.h"
 
+#include "cloth/FastPhysics.h"
 #include "cloth/Mesh.h"
 #include "cloth/MeshOps.h"
-#include "cloth/Physics.h"
 #include "cloth/Settings.h"
 #include "cloth/SharedState.h"
 #include "geometry/FloatingPoint.h"
@@ -47,11 +47,9 @@ void RunFrame(TDriverHost& Host) {
     Host.ClearFrame();
     MaxStep = 0.0;
     ClearFloatingPointErrors();
-    // A substep that halts the run does not cut the frame short.
-    const std::int32_t Count = SubSteps;
-    for (std::int32_t I = 0; I < Count; ++I) {
-        Substep(*Mesh);
-    }
+    // SubSteps is read once. A substep that halts the run does not cut the frame short. The
+    // wave-parallel steps give exactly the results of Substep called that many times.
+    RunSubsteps(SubSteps);
     if (WindMode) {
         PinColumn();
         ApplyGusts();

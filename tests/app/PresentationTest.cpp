@@ -210,5 +210,25 @@ TEST_F(PresentationTest, TheFrameFillsTheLogicalRectAtAnyPixelDensity) {
     EXPECT_GT(Lit, 100);
 }
 
+TEST(PaintBoxTest, PresentsThreeAndFourBytePixelsUprightAndOpaque) {
+    for (std::int32_t Bytes : {3, 4}) {
+        SCOPED_TRACE(Bytes);
+        BMFast Buffer;
+        Buffer.Setup(8, 3, Bytes);
+        Buffer.FillRaw(0, 0, 7, 2, 0x7F000000); // a fourth byte that must not show
+        Buffer.SetPixel(0, 0, 0x0000FF);        // red, top left
+        Buffer.SetPixel(7, 2, 0xFF0000);        // blue, bottom right
+        Buffer.SetPixel(3, 1, 0x123456);
+        TPaintBox Box;
+        Buffer.CopyTo(Box, 0, 0);
+        const QImage& Shown = Box.ShownFrame();
+        ASSERT_EQ(QSize(8, 3), Shown.size());
+        EXPECT_EQ(qRgb(255, 0, 0), Shown.pixel(0, 0));
+        EXPECT_EQ(qRgb(0, 0, 255), Shown.pixel(7, 2));
+        EXPECT_EQ(qRgb(0x56, 0x34, 0x12), Shown.pixel(3, 1));
+        EXPECT_EQ(qRgb(0, 0, 0), Shown.pixel(5, 0));
+    }
+}
+
 } // namespace
 } // namespace weft
