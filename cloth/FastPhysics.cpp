@@ -5,6 +5,7 @@
 #include "cloth/SharedState.h"
 #include "cloth/WaveSteps.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -128,53 +129,65 @@ TPathKernel KernelOf(TStepPath Path) {
     }
 }
 
+using TFields = std::array<double*, wfCount>;
+
+TFields FieldsOf(TWaveState& S) {
+    TFields F;
+    for (std::size_t K = 0; K < F.size(); ++K) {
+        F[K] = S.Field(TWaveField(K));
+    }
+    return F;
+}
+
+// Visit(Node, Slot) for every node, wave after wave, so that the slots are visited in order.
+template <class TVisit> void ForEachSlot(const TWorkspace& W, TVisit Visit) {
+    const TWaveLayout& Layout = W.State.Layout();
+    for (std::int32_t T = 0; T < Layout.Waves(); ++T) {
+        const std::ptrdiff_t First = Layout.Offset(T);
+        for (std::int32_t K = 0; K < Layout.Count(T); ++K) {
+            const std::int32_t I = Layout.FirstRow(T) + K;
+            Visit(*W.At(I, T - 2 * I), First + K);
+        }
+    }
+}
+
 void Load(TWorkspace& W) {
-    TWaveState& S = W.State;
-    const TWaveLayout& Layout = S.Layout();
-    for (std::int32_t I = 0; I < W.Rows; ++I) {
-        for (std::int32_t J = 0; J < W.Columns; ++J) {
-            const TD3Node& N = *W.At(I, J);
-            const std::ptrdiff_t Slot = Layout.SlotOf(I, J);
-            S.Field(wfPositionX)[Slot] = N.Position.X;
-            S.Field(wfPositionY)[Slot] = N.Position.Y;
-            S.Field(wfPositionZ)[Slot] = N.Position.Z;
-            S.Field(wfVelocityX)[Slot] = N.Velocity.X;
-            S.Field(wfVelocityY)[Slot] = N.Velocity.Y;
-            S.Field(wfVelocityZ)[Slot] = N.Velocity.Z;
-        }
-    }
+    const TFields F = FieldsOf(W.State);
+    ForEachSlot(W, [&F](const TD3Node& N, std::ptrdiff_t Slot) {
+        F[wfPositionX][Slot] = N.Position.X;
+        F[wfPositionY][Slot] = N.Position.Y;
+        F[wfPositionZ][Slot] = N.Position.Z;
+        F[wfVelocityX][Slot] = N.Velocity.X;
+        F[wfVelocityY][Slot] = N.Velocity.Y;
+        F[wfVelocityZ][Slot] = N.Velocity.Z;
+    });
 }
 
-TVec3 VecAt(const TWaveState& S, TWaveField X, std::ptrdiff_t Slot) {
-    return {S.Field(X)[Slot], S.Field(TWaveField(X + 1))[Slot], S.Field(TWaveField(X + 2))[Slot]};
+TVec3 VecAt(const TFields& F, TWaveField X, std::ptrdiff_t Slot) {
+    return {F[X][Slot], F[X + 1][Slot], F[X + 2][Slot]};
 }
 
-void Store(const TWorkspace& W, const TVec3& GravityForce) {
-    const TWaveState& S = W.State;
-    const TWaveLayout& Layout = S.Layout();
-    for (std::int32_t I = 0; I < W.Rows; ++I) {
-        for (std::int32_t J = 0; J < W.Columns; ++J) {
-            TD3Node& N = *W.At(I, J);
-            const std::ptrdiff_t Slot = Layout.SlotOf(I, J);
-            N.Position = VecAt(S, wfPositionX, Slot);
-            N.Velocity = VecAt(S, wfVelocityX, Slot);
-            N.Normal = VecAt(S, wfNormalX, Slot);
-            N.GravityForce = GravityForce;
-            for (std::size_t K = 0; K < N.LinkForce.size(); ++K) {
-                N.LinkForce[K] = VecAt(S, TWaveField(wfLinkForceX + 3 * K), Slot);
-            }
-            N.DampingForce = VecAt(S, wfDampingForceX, Slot);
-            N.NetForce = VecAt(S, wfNetForceX, Slot);
+void Store(TWorkspace& W, const TVec3& GravityForce) {
+    const TFields F = FieldsOf(W.State);
+    ForEachSlot(W, [&F, &GravityForce](TD3Node& N, std::ptrdiff_t Slot) {
+        N.Position = VecAt(F, wfPositionX, Slot);
+        N.Velocity = VecAt(F, wfVelocityX, Slot);
+        N.Normal = VecAt(F, wfNormalX, Slot);
+        N.GravityForce = GravityForce;
+        for (std::size_t K = 0; K < N.LinkForce.size(); ++K) {
+            N.LinkForce[K] = VecAt(F, TWaveField(wfLinkForceX + 3 * K), Slot);
         }
-    }
+        N.DampingForce = VecAt(F, wfDampingForceX, Slot);
+        N.NetForce = VecAt(F, wfNetForceX, Slot);
+    });
 }
 
 // Substep's view-box test, on the first node of every row after the substep: that node does
 // not move again in the substep once its row is done, and Halted is never cleared.
-void TestViewBox(const TWorkspace& W) {
-    const TWaveState& S = W.State;
+void TestViewBox(TWorkspace& W) {
+    const TFields F = FieldsOf(W.State);
     for (std::int32_t I = 0; I < W.Rows; ++I) {
-        if (OutsideViewBox(VecAt(S, wfPositionX, S.Layout().SlotOf(I, 0)))) {
+        if (OutsideViewBox(VecAt(F, wfPositionX, W.State.Layout().SlotOf(I, 0)))) {
             Halted = true;
         }
     }
