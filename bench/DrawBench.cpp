@@ -44,17 +44,30 @@ void Draw(benchmark::State& State, TFrameSize Size, TBenchCloth Cloth) {
 
 enum class TPart { ClearFrame, DepthClear, Lines };
 
+void ClearDepth() {
+    DepthBuffer->FillRaw(0, 0, DepthBuffer->Width - 1, DepthBuffer->Height - 1, DepthClearValue);
+}
+
+// One part alone, on buffers as the rest of the frame leaves them: a clear after the mesh was
+// drawn, the mesh on cleared buffers.
 void DrawPart(benchmark::State& State, TFrameSize Size, TBenchCloth Cloth, TPart Part) {
     SetUpView(Size, Cloth);
     DrawColor = MeshColor;
     for (auto _ : State) {
+        State.PauseTiming();
+        if (Part == TPart::Lines) {
+            ClearFrame();
+            ClearDepth();
+        } else {
+            DrawMesh(*Mesh);
+        }
+        State.ResumeTiming();
         switch (Part) {
         case TPart::ClearFrame:
             ClearFrame();
             break;
         case TPart::DepthClear:
-            DepthBuffer->FillRaw(0, 0, DepthBuffer->Width - 1, DepthBuffer->Height - 1,
-                                 DepthClearValue);
+            ClearDepth();
             break;
         case TPart::Lines:
             DrawMesh(*Mesh);

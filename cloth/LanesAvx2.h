@@ -25,6 +25,7 @@ struct TAvx2Lanes {
     static bool Any(M A) { return _mm256_movemask_pd(A) != 0; }
     static V Select(M C, V A, V B) { return _mm256_blendv_pd(B, A, C); }
     static V Keep(M C, V A) { return _mm256_and_pd(C, A); }
+    static V Or(V A, V B) { return _mm256_or_pd(A, B); }
 };
 
 } // namespace weft

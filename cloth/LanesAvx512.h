@@ -26,6 +26,10 @@ struct TAvx512Lanes {
     static bool Any(M A) { return A != 0; }
     static V Select(M C, V A, V B) { return _mm512_mask_blend_pd(C, B, A); }
     static V Keep(M C, V A) { return _mm512_maskz_mov_pd(C, A); }
+    // AVX-512F has the bitwise or of integers only.
+    static V Or(V A, V B) {
+        return _mm512_castsi512_pd(_mm512_or_si512(_mm512_castpd_si512(A), _mm512_castpd_si512(B)));
+    }
 };
 
 } // namespace weft

@@ -1,7 +1,9 @@
 // One node at a time: the lane operations of the wave kernel on plain doubles, for any machine.
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace weft {
 
@@ -27,6 +29,11 @@ struct TScalarLanes {
     static V Select(M C, V A, V B) { return C ? A : B; }
     // A where C holds, +0 elsewhere.
     static V Keep(M C, V A) { return C ? A : 0.0; }
+    // The bits of A and B or-ed: keeps a value alive without arithmetic that could raise a flag.
+    static V Or(V A, V B) {
+        return std::bit_cast<double>(std::bit_cast<std::uint64_t>(A) |
+                                     std::bit_cast<std::uint64_t>(B));
+    }
 };
 
 } // namespace weft

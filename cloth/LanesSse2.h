@@ -29,6 +29,7 @@ struct TSse2Lanes {
     static bool Any(M A) { return _mm_movemask_pd(A) != 0; }
     static V Select(M C, V A, V B) { return _mm_or_pd(_mm_and_pd(C, A), _mm_andnot_pd(C, B)); }
     static V Keep(M C, V A) { return _mm_and_pd(C, A); }
+    static V Or(V A, V B) { return _mm_or_pd(A, B); }
 };
 
 } // namespace weft

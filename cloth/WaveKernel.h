@@ -23,12 +23,13 @@ namespace weft {
 
 template <class L> class TWaveKernel {
 public:
-    // One substep of every node. Final: also store the force slots, which the substeps before
-    // the last of a run would only overwrite.
+    // One substep of every node. Final: store the normals and the force slots, which the
+    // substeps before the last of a run would only overwrite.
     template <bool Final> static void Substep(TWaveState& State, const TWaveConstants& C) {
         const TWaveLayout& Layout = State.Layout();
         const TConstants K(C, Layout);
         V MaxLanes = L::Load(State.MaxStepLanes);
+        V Discarded = L::Load(State.DiscardedNormals);
         for (std::int32_t T = 0; T < Layout.Waves(); ++T) {
             const std::int32_t Count = Layout.Count(T);
             const V WaveT = L::Splat(T);
@@ -42,10 +43,12 @@ public:
                 const V LaneIndex = L::Splat(Lane) + L::Iota();
                 const V Row = FirstRow + LaneIndex;
                 const TMasks Masks(L::Less(LaneIndex, CountLanes), Row, WaveT - (Row + Row), K);
-                StepLanes<Final>(State, K, Layout.Offset(T) + Lane, Shifts, Masks, MaxLanes);
+                StepLanes<Final>(State, K, Layout.Offset(T) + Lane, Shifts, Masks, MaxLanes,
+                                 Discarded);
             }
         }
         L::Store(State.MaxStepLanes, MaxLanes);
+        L::Store(State.DiscardedNormals, Discarded);
     }
 
 private:
@@ -139,7 +142,8 @@ private:
 
     template <bool Final>
     static void StepLanes(TWaveState& S, const TConstants& K, std::ptrdiff_t Slot,
-                          const std::ptrdiff_t* Shifts, const TMasks& Is, V& MaxLanes) {
+                          const std::ptrdiff_t* Shifts, const TMasks& Is, V& MaxLanes,
+                          V& Discarded) {
         const TV3 P = Load3(S, wfPositionX, Slot);
         const TV3 Velocity = Load3(S, wfVelocityX, Slot);
         const TV3 Left = Load3(S, wfPositionX, Slot + Shifts[wnLeft]);
@@ -188,16 +192,18 @@ private:
 
         Store3(S, wfPositionX, Slot, Keep(Is.Node, NewP));
         Store3(S, wfVelocityX, Slot, Keep(Is.Node, NewVelocity));
-        // Stored in every substep, though only the last one's is kept: its arithmetic must not
-        // be left out, as it may raise an error flag that the plain step raises.
-        Store3(S, wfNormalX, Slot, Cross(Row, Column));
+        const TV3 Normal = Cross(Row, Column);
         if constexpr (Final) {
+            Store3(S, wfNormalX, Slot, Normal);
             Store3(S, wfLinkForceX, Slot, RowForce);
             Store3(S, TWaveField(wfLinkForceX + 3), Slot, ColumnForce);
             Store3(S, TWaveField(wfLinkForceX + 6), Slot, DiagonalForce);
             Store3(S, TWaveField(wfLinkForceX + 9), Slot, AntiDiagonalForce);
             Store3(S, wfDampingForceX, Slot, DampingForce);
             Store3(S, wfNetForceX, Slot, NetForce);
+        } else {
+            // Kept from being left out, without the memory traffic of storing it.
+            Discarded = L::Or(Discarded, L::Or(Normal.X, L::Or(Normal.Y, Normal.Z)));
         }
     }
 };

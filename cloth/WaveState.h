@@ -11,8 +11,8 @@
 
 namespace weft {
 
-// The component arrays. Positions and velocities are read and written by every substep, the
-// normals written; the force slots are written by the last substep of a run only, since each
+// The component arrays. Positions and velocities are read and written by every substep; the
+// normals and the force slots are written by the last substep of a run only, since each
 // substep replaces them.
 enum TWaveField : std::int32_t {
     wfPositionX,
@@ -64,6 +64,9 @@ public:
 
     // MaxStep as each lane has seen it so far in this run.
     double MaxStepLanes[MaxWidth] = {};
+    // The bits of the normals of the substeps before the last, or-ed together: no one reads
+    // them, but their arithmetic must be done, as it may raise an error flag.
+    double DiscardedNormals[MaxWidth] = {};
 
 private:
     TWaveLayout Shape;

@@ -12,6 +12,7 @@
 // GCC 12's _mm512_undefined_pd, behind _mm512_sqrt_pd, initialises a variable with itself.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 #include "cloth/LanesAvx512.h"
 #include "cloth/WaveKernel.h"
