@@ -1,6 +1,7 @@
 #include "geometry/Color.h"
 
 #include "geometry/MathError.h"
+#include "geometry/Rounding.h"
 
 #include <cmath>
 #include <limits>
@@ -22,7 +23,7 @@ std::int32_t RoundChannel(long double V) {
     } else if (V > 256.0L) {
         V = 256.0L;
     }
-    return ClampByte(static_cast<std::int32_t>(std::llrintl(V)));
+    return ClampByte(static_cast<std::int32_t>(RoundHalfEven(V)));
 }
 
 } // namespace
@@ -43,13 +44,24 @@ TColor BlendColor(TColor A, TColor B, double T) {
                          "a number");
     }
     TColor Result = 0;
+    // Channels of equal values blend alike (grey lines, black backgrounds): each pair of
+    // values is worked out once.
+    std::int32_t LastA = -1;
+    std::int32_t LastB = -1;
+    std::int32_t LastV = 0;
     for (int Shift = 0; Shift <= 16; Shift += 8) {
         const auto Ak = static_cast<std::int32_t>((A >> Shift) & 0xFFu);
         const auto Bk = static_cast<std::int32_t>((B >> Shift) & 0xFFu);
         // A channel that does not move keeps its value for every T, infinite ones included.
         std::int32_t V = Ak;
         if (Bk != Ak) {
-            V = RoundChannel(static_cast<long double>(Bk - Ak) * static_cast<long double>(T) + Ak);
+            if (Ak != LastA || Bk != LastB) {
+                LastA = Ak;
+                LastB = Bk;
+                LastV = RoundChannel(
+                    static_cast<long double>(Bk - Ak) * static_cast<long double>(T) + Ak);
+            }
+            V = LastV;
         }
         Result |= static_cast<TColor>(V) << Shift;
     }

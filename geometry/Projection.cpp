@@ -2,6 +2,7 @@
 
 #include "cloth/SharedState.h"
 #include "geometry/MathError.h"
+#include "geometry/Rounding.h"
 
 #include <cmath>
 #include <limits>
@@ -15,15 +16,19 @@ static_assert(std::numeric_limits<long double>::digits == 64);
 
 namespace {
 
+[[noreturn]] void NoInt64(const char* What) {
+    throw EInvalidOp(std::string("Invalid floating point operation in ProjectPoint: ") + What +
+                     " has no 64-bit integer");
+}
+
 // V rounded to the nearest integer, ties to even; a value with no 64-bit integer (not finite,
-// or beyond the range after rounding) is an invalid operation.
-std::int64_t RoundToInt64(long double V, const char* What) {
-    const long double R = std::nearbyint(V);
-    if (!(R >= -0x1p63L && R < 0x1p63L)) {
-        throw EInvalidOp(std::string("Invalid floating point operation in ProjectPoint: ") + What +
-                         " has no 64-bit integer");
+// or beyond the range after rounding) is an invalid operation. A double is rounded as it
+// stands: widening it to a 64-bit significand is exact and changes no rounding.
+template <typename TReal> std::int64_t RoundToInt64(TReal V, const char* What) {
+    if (!FitsInt64(V)) {
+        NoInt64(What);
     }
-    return static_cast<std::int64_t>(R);
+    return RoundHalfEven(V);
 }
 
 // The low 32 bits of V, as the 32-bit fields of a screen point keep them.

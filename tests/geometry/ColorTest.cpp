@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <random>
 
 namespace weft {
 namespace {
@@ -53,6 +54,23 @@ TEST(BlendColorTest, TableOfCases) {
 
 TEST(BlendColorTest, FractionThatIsNotANumberIsAnInvalidOperation) {
     EXPECT_THROW(BlendColor(0xFFFFFF, 0, std::numeric_limits<double>::quiet_NaN()), EInvalidOp);
+}
+
+TEST(BlendColorTest, EachChannelBlendsOnItsOwn) {
+    // Channels of equal values are worked out once; every channel must still come out as it
+    // would alone, whatever the others hold.
+    std::mt19937 Random(20240615);
+    const TColor Greys[] = {0x000000, 0xFFFFFF, 0x808080, 0x7F7F80, 0x0F0F0F};
+    for (int I = 0; I < 20000; ++I) {
+        const TColor A = I % 3 == 0 ? Greys[I % 5] : static_cast<TColor>(Random());
+        const TColor B = I % 4 == 0 ? Greys[(I / 4) % 5] : static_cast<TColor>(Random()) & 0x0F0F0F;
+        const double T = std::uniform_real_distribution<double>(-0.5, 1.5)(Random);
+        const TColor Blend = BlendColor(A, B, T);
+        for (int Shift = 0; Shift <= 16; Shift += 8) {
+            const TColor Alone = BlendColor(A >> Shift & 0xFFu, B >> Shift & 0xFFu, T);
+            ASSERT_EQ(Blend >> Shift & 0xFFu, Alone) << std::hex << A << " " << B << " " << T;
+        }
+    }
 }
 
 TEST(ClampByteTest, LimitsToByteRange) {

@@ -1,11 +1,14 @@
 #include "geometry/Projection.h"
 #include "cloth/SharedState.h"
 #include "geometry/MathError.h"
+#include "geometry/Rounding.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 
 namespace weft {
 namespace {
@@ -160,6 +163,104 @@ TEST_F(ProjectionTest, LargestInt64ColumnStillProjects) {
     TColor Color = White;
     const TScreenPoint P = ProjectPoint({4611686018427387904.0, 0, 0}, Color);
     EXPECT_EQ(P.X, 400);
+}
+
+// The roundings of the projection, without a library call, against the library's: values on
+// and beside ties, and at the ends of the 64-bit range.
+TEST(RoundingTest, ExtendedValuesRoundAsTheLibraryDoes) {
+    const long double Cases[] = {0.5L,
+                                 1.5L,
+                                 2.5L,
+                                 -0.5L,
+                                 -1.5L,
+                                 -2.5L,
+                                 0.49999999999999999L,
+                                 13.5L - 0x1p-60L,
+                                 1e18L + 0.5L,
+                                 0x1p62L + 0.5L,
+                                 0x1p63L - 1.0L,
+                                 0x1p63L - 1.5L,
+                                 -0x1p63L,
+                                 -0x1p63L + 0.5L,
+                                 12345.678L};
+    for (const long double V : Cases) {
+        ASSERT_TRUE(FitsInt64(V)) << static_cast<double>(V);
+        EXPECT_EQ(RoundHalfEven(V), static_cast<std::int64_t>(std::nearbyint(V)))
+            << static_cast<double>(V);
+    }
+    // 2^63 - 1/2 is a tie that goes up to 2^63, beyond the range.
+    for (const long double V : {0x1p63L - 0.5L, 0x1p63L, -0x1p63L - 1.0L, 1e19L, -1e19L,
+                                std::numeric_limits<long double>::infinity(),
+                                std::numeric_limits<long double>::quiet_NaN()}) {
+        EXPECT_FALSE(FitsInt64(V)) << static_cast<double>(V);
+    }
+}
+
+TEST(RoundingTest, DoublesRoundAsTheLibraryDoes) {
+    const double Cases[] = {0.5,
+                            1.5,
+                            2.5,
+                            -0.5,
+                            -2.5,
+                            4503599627370495.5,
+                            -4503599627370495.5,
+                            0x1p63 - 1024.0,
+                            -0x1p63,
+                            3.4999999999999996,
+                            1e15 + 0.5};
+    for (const double V : Cases) {
+        ASSERT_TRUE(FitsInt64(V)) << V;
+        EXPECT_EQ(RoundHalfEven(V), static_cast<std::int64_t>(std::nearbyint(V))) << V;
+    }
+    for (const double V : {0x1p63, -0x1p63 - 2048.0, Inf, -Inf, NaN}) {
+        EXPECT_FALSE(FitsInt64(V)) << V;
+    }
+}
+
+// The projection as it reads, every rounding by the library, for comparison.
+TScreenPoint ReferenceProject(TVec3 P, TColor& Color) {
+    const auto RX = static_cast<std::int64_t>(std::nearbyint(static_cast<long double>(P.X)));
+    const auto RY = static_cast<std::int64_t>(std::nearbyint(static_cast<long double>(P.Y)));
+    const long double Eye = ViewDistance;
+    const auto F = static_cast<double>(Eye / (Eye + static_cast<long double>(P.Z)));
+    const auto X = static_cast<std::int64_t>(
+        std::nearbyint(static_cast<long double>(RX) * F + ScreenCenter.X));
+    const auto Y = static_cast<std::int64_t>(
+        std::nearbyint(static_cast<long double>(RY) * F + ScreenCenter.Y));
+    const auto Depth = static_cast<std::int64_t>(std::nearbyint(static_cast<long double>(P.Z)));
+    if (BoxSize.Z != 0.0) {
+        double D = static_cast<double>(1.5L * BoxSize.Z);
+        if (D < 50.0) {
+            D = 50.0;
+        }
+        const auto T = static_cast<double>(
+            (static_cast<long double>(P.Z) - static_cast<long double>(BoxMin.Z)) / D);
+        Color = BlendColor(Color, 0, T);
+    }
+    return {static_cast<std::int32_t>(X), static_cast<std::int32_t>(Y),
+            static_cast<std::int32_t>(-Depth)};
+}
+
+TEST_F(ProjectionTest, RandomPointsProjectAsTheLibraryRoundingDoes) {
+    std::mt19937 Random(20240614);
+    const auto Uniform = [&](double Low, double High) {
+        return std::uniform_real_distribution<double>(Low, High)(Random);
+    };
+    BoxMin.Z = -37.25;
+    BoxSize.Z = 81.5;
+    for (int I = 0; I < 200000; ++I) {
+        // Half the points on half units, so that the snapping ties.
+        TVec3 P{Uniform(-400, 400), Uniform(-300, 300), Uniform(-120, 120)};
+        if (I % 2 == 0) {
+            P = {std::round(P.X * 2) / 2, std::round(P.Y * 2) / 2, std::round(P.Z * 2) / 2};
+        }
+        const TColor Start = static_cast<TColor>(Random());
+        TColor Expected = Start;
+        TColor Got = Start;
+        const TScreenPoint Want = ReferenceProject(P, Expected);
+        ASSERT_EQ(ProjectPoint(P, Got), Want) << P.X << " " << P.Y << " " << P.Z;
+        ASSERT_EQ(Got, Expected) << P.X << " " << P.Y << " " << P.Z;
+    }
 }
 
 } // namespace
