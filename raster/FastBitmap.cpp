@@ -1,11 +1,15 @@
 #include "raster/FastBitmap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <stdexcept>
 
 namespace weft {
+
+// A 4-byte pixel read as a word has its first byte (blue) lowest.
+static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
@@ -25,26 +29,6 @@ void StoreRaw(std::uint8_t* Pixel, std::int32_t Value, std::int32_t Count) {
     }
     for (std::int32_t I = 0; I < Count; ++I) {
         Pixel[I] = static_cast<std::uint8_t>(U >> (8 * I));
-    }
-}
-
-template <typename TWrite>
-void FillRows(BMFast& Buffer, std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2,
-              TWrite Write) {
-    // Clipped to the buffer: a rectangle reaching outside writes only the pixels inside.
-    const std::int32_t Left = std::max(X1, 0);
-    const std::int32_t Right = std::min(X2, Buffer.Width - 1);
-    const std::int32_t Top = std::max(Y1, 0);
-    const std::int32_t Bottom = std::min(Y2, Buffer.Height - 1);
-    if (Left > Right) {
-        return;
-    }
-    for (std::int32_t Y = Top; Y <= Bottom; ++Y) {
-        std::uint8_t* Pixel = Buffer.Pixels + Buffer.Offset(Left, Y);
-        for (std::int32_t X = Left; X <= Right; ++X) {
-            Write(Pixel);
-            Pixel += Buffer.BytesPerPixel;
-        }
     }
 }
 
@@ -74,17 +58,25 @@ void BMFast::Setup(std::int32_t W, std::int32_t H, std::int32_t B) {
     Height = NewHeight;
     BytesPerPixel = B;
     Size = static_cast<std::int32_t>(RowBytes * NewHeight);
-    Pixels = new std::uint8_t[static_cast<std::size_t>(Size)]();
+    Words = new std::uint32_t[(static_cast<std::size_t>(Size) + 3) / 4]();
+    Pixels = reinterpret_cast<const std::uint8_t*>(Words);
+    // All bytes zero: what a fill of the raw value 0 writes.
+    CleanKind = TFillKind::Raw;
+    CleanValue = 0;
+    Written = {};
     Ready = true;
 }
 
 void BMFast::Release() {
-    delete[] Pixels;
+    delete[] Words;
     // An empty buffer is what is left: nothing can reach the memory just given back.
+    Words = nullptr;
     Pixels = nullptr;
     Width = 0;
     Height = 0;
     Size = 0;
+    CleanKind = TFillKind::None;
+    Written = {};
     Ready = false;
 }
 
@@ -107,7 +99,8 @@ void BMFast::SetPixel(std::int32_t X, std::int32_t Y, TColor Color) {
     if (X < 0 || X >= Width || Y < 0 || Y >= Height) {
         return;
     }
-    std::uint8_t* Pixel = Pixels + Offset(X, Y);
+    MarkWritten({X, Y, X, Y});
+    std::uint8_t* Pixel = reinterpret_cast<std::uint8_t*>(Words) + Offset(X, Y);
     if (BytesPerPixel >= 3) {
         StoreColor(Pixel, Color);
     } else {
@@ -119,7 +112,8 @@ void BMFast::SetRaw(std::int32_t X, std::int32_t Y, std::int32_t Value) {
     if (X < 0 || X >= Width || Y < 0 || Y >= Height) {
         return;
     }
-    StoreRaw(Pixels + Offset(X, Y), Value, BytesPerPixel);
+    MarkWritten({X, Y, X, Y});
+    StoreRaw(reinterpret_cast<std::uint8_t*>(Words) + Offset(X, Y), Value, BytesPerPixel);
 }
 
 std::int32_t BMFast::GetRaw(std::int32_t X, std::int32_t Y) const {
@@ -144,24 +138,90 @@ std::int32_t BMFast::GetRaw(std::int32_t X, std::int32_t Y) const {
 
 void BMFast::FillRect(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2,
                       TColor Color) {
-    if (BytesPerPixel >= 3) {
-        FillRows(*this, X1, Y1, X2, Y2, [Color](std::uint8_t* P) { StoreColor(P, Color); });
-    } else {
-        const auto Low = static_cast<std::uint8_t>(Color);
-        FillRows(*this, X1, Y1, X2, Y2, [Low](std::uint8_t* P) { P[0] = Low; });
-    }
+    // Only the bytes a colour writes count: the top byte never does, nor more than the low
+    // byte in pixels of fewer than 3 bytes.
+    Fill(Clip(X1, Y1, X2, Y2), TFillKind::Colour, Color & (BytesPerPixel >= 3 ? 0xFFFFFFu : 0xFFu));
 }
 
 void BMFast::FillRaw(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2,
                      std::int32_t Value) {
-    // Fewer than 3 bytes a pixel take the low byte alone.
-    const std::int32_t Count = BytesPerPixel >= 3 ? BytesPerPixel : 1;
-    if (Count == 4) {
-        FillRows(*this, X1, Y1, X2, Y2, [Value](std::uint8_t* P) { StoreRaw(P, Value, 4); });
-    } else {
-        FillRows(*this, X1, Y1, X2, Y2,
-                 [Value, Count](std::uint8_t* P) { StoreRaw(P, Value, Count); });
+    // A raw value fills BytesPerPixel bytes; fewer than 3 bytes a pixel take the low byte alone.
+    const std::uint32_t Mask = BytesPerPixel == 4   ? 0xFFFFFFFFu
+                               : BytesPerPixel == 3 ? 0xFFFFFFu
+                                                    : 0xFFu;
+    Fill(Clip(X1, Y1, X2, Y2), TFillKind::Raw, static_cast<std::uint32_t>(Value) & Mask);
+}
+
+bool BMFast::IsWhole(TPixelRect Area) const {
+    return Area == TPixelRect{0, 0, Width - 1, Height - 1};
+}
+
+template <typename TWriteRow> void BMFast::ForEachRow(TPixelRect Area, TWriteRow WriteRow) {
+    const std::int32_t Count = Area.X2 - Area.X1 + 1;
+    for (std::int32_t Y = Area.Y1; Y <= Area.Y2; ++Y) {
+        WriteRow(Offset(Area.X1, Y), Count);
     }
+}
+
+template <typename TWrite> void BMFast::ForEachPixel(TPixelRect Area, TWrite Write) {
+    auto* Bytes = reinterpret_cast<std::uint8_t*>(Words);
+    ForEachRow(Area, [&](std::int32_t RowOffset, std::int32_t Count) {
+        std::uint8_t* Pixel = Bytes + RowOffset;
+        for (std::int32_t X = 0; X < Count; ++X) {
+            Write(Pixel);
+            Pixel += BytesPerPixel;
+        }
+    });
+}
+
+void BMFast::FillArea(TPixelRect Area, TFillKind Kind, std::uint32_t Value) {
+    if (BytesPerPixel == 4) {
+        // Whole words: the loops vectorise.
+        if (Kind == TFillKind::Raw) {
+            ForEachRow(Area, [&](std::int32_t RowOffset, std::int32_t Count) {
+                std::fill_n(Words + RowOffset / 4, Count, Value);
+            });
+        } else {
+            // The fourth byte keeps its value.
+            const std::uint32_t Bgr = PixelWord(Value);
+            ForEachRow(Area, [&](std::int32_t RowOffset, std::int32_t Count) {
+                std::uint32_t* Row = Words + RowOffset / 4;
+                for (std::int32_t X = 0; X < Count; ++X) {
+                    Row[X] = (Row[X] & FourthByteMask) | Bgr;
+                }
+            });
+        }
+    } else if (Kind == TFillKind::Colour && BytesPerPixel == 3) {
+        ForEachPixel(Area, [Value](std::uint8_t* P) { StoreColor(P, Value); });
+    } else if (Kind == TFillKind::Raw && BytesPerPixel == 3) {
+        const auto Raw = static_cast<std::int32_t>(Value);
+        ForEachPixel(Area, [Raw](std::uint8_t* P) { StoreRaw(P, Raw, 3); });
+    } else {
+        const auto Low = static_cast<std::uint8_t>(Value);
+        ForEachPixel(Area, [Low](std::uint8_t* P) { P[0] = Low; });
+    }
+}
+
+void BMFast::Fill(TPixelRect Area, TFillKind Kind, std::uint32_t Value) {
+    if (Area.Empty()) {
+        return;
+    }
+    if (!IsWhole(Area)) {
+        FillArea(Area, Kind, Value);
+        MarkWritten(Area);
+        return;
+    }
+    // Outside Written every pixel already holds what the last whole fill wrote.
+    if (Kind == CleanKind && Value == CleanValue) {
+        if (!Written.Empty()) {
+            FillArea(Written, Kind, Value);
+        }
+    } else {
+        FillArea(Area, Kind, Value);
+        CleanKind = Kind;
+        CleanValue = Value;
+    }
+    Written = {};
 }
 
 } // namespace weft

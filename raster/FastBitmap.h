@@ -3,6 +3,7 @@
 
 #include "geometry/Color.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace weft {
@@ -15,6 +16,25 @@ public:
     virtual ~TPresentTarget() = default;
     // Shows the whole of Source with its top-left corner at (X, Y) of the target.
     virtual void Present(const BMFast& Source, std::int32_t X, std::int32_t Y) = 0;
+};
+
+// The first three bytes of a 4-byte pixel holding Color (blue, green, red), as a word read
+// from the pixel memory; the fourth byte is the word's top byte.
+inline std::uint32_t PixelWord(TColor Color) {
+    return (Color >> 16 & 0xFFu) | (Color & 0xFF00u) | (Color & 0xFFu) << 16;
+}
+inline constexpr std::uint32_t FourthByteMask = 0xFF000000u;
+
+// A rectangle of picture pixels, bounds inclusive; empty when X1 > X2 or Y1 > Y2. The empty
+// one made by default joins with any other to give the other.
+struct TPixelRect {
+    std::int32_t X1 = INT32_MAX;
+    std::int32_t Y1 = INT32_MAX;
+    std::int32_t X2 = INT32_MIN;
+    std::int32_t Y2 = INT32_MIN;
+
+    bool Empty() const { return X1 > X2 || Y1 > Y2; }
+    friend bool operator==(const TPixelRect&, const TPixelRect&) = default;
 };
 
 class BMFast {
@@ -35,16 +55,64 @@ public:
     void SetRaw(std::int32_t X, std::int32_t Y, std::int32_t Value);
     // The raw value at (X, Y), or -1 when its offset lies outside the pixel memory.
     std::int32_t GetRaw(std::int32_t X, std::int32_t Y) const;
+    // A fill of the whole buffer that repeats the previous one rewrites only the pixels
+    // written since: every other pixel still holds what it would write.
     void FillRect(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2, TColor Color);
     void FillRaw(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2,
                  std::int32_t Value);
+
+    // For drawing code that writes 4-byte pixels itself: records Area (clipped to the buffer)
+    // as written, so that the next whole-buffer fill restores it, and gives the pixel memory
+    // as one word a pixel, at the index Offset / 4. The caller writes nothing outside Area.
+    // Null for pixels of other sizes.
+    std::uint32_t* WordsToWrite(TPixelRect Area) {
+        if (BytesPerPixel != 4) {
+            return nullptr;
+        }
+        MarkWritten(Clip(Area.X1, Area.Y1, Area.X2, Area.Y2));
+        return Words;
+    }
+    // The pixels written since the last whole-buffer fill (or since Setup) may lie only
+    // inside this rectangle.
+    TPixelRect WrittenArea() const { return Written; }
 
     std::int32_t Width = 0;         // pixels; a multiple of 4
     std::int32_t Height = 0;        // pixels
     std::int32_t Size = 0;          // bytes of pixel memory
     std::int32_t BytesPerPixel = 0; // 1 to 4; the system uses 4
-    std::uint8_t* Pixels = nullptr; // first byte of the bottom row; bytes are blue, green, red
+    // First byte of the bottom row; bytes are blue, green, red. Read-only: every write goes
+    // through the operations above, which keep track of what the next clear must restore.
+    const std::uint8_t* Pixels = nullptr;
     bool Ready = false;
+
+private:
+    enum class TFillKind { None, Colour, Raw };
+
+    void MarkWritten(TPixelRect Area) {
+        if (Area.Empty()) {
+            return;
+        }
+        Written = {std::min(Written.X1, Area.X1), std::min(Written.Y1, Area.Y1),
+                   std::max(Written.X2, Area.X2), std::max(Written.Y2, Area.Y2)};
+    }
+    // A rectangle reaching outside covers only the pixels inside.
+    TPixelRect Clip(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) const {
+        return {std::max(X1, 0), std::max(Y1, 0), std::min(X2, Width - 1),
+                std::min(Y2, Height - 1)};
+    }
+    bool IsWhole(TPixelRect Area) const;
+    // Runs Write over the pixels of Area, which lies inside the buffer.
+    template <typename TWrite> void ForEachPixel(TPixelRect Area, TWrite Write);
+    template <typename TWriteRow> void ForEachRow(TPixelRect Area, TWriteRow WriteRow);
+    void FillArea(TPixelRect Area, TFillKind Kind, std::uint32_t Value);
+    void Fill(TPixelRect Area, TFillKind Kind, std::uint32_t Value);
+
+    // The pixel memory, whole words so that 4-byte pixels can be read and written as words.
+    std::uint32_t* Words = nullptr;
+    // The last fill of the whole buffer: outside Written every pixel holds what it wrote.
+    TFillKind CleanKind = TFillKind::None;
+    std::uint32_t CleanValue = 0;
+    TPixelRect Written;
 };
 
 } // namespace weft

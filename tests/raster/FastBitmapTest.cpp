@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -272,6 +274,110 @@ TEST(FastBitmapCopyTest, CopyPresentsTheWholeBufferOnce) {
     Grey.Setup(16, 4, 1);
     Grey.CopyTo(Target, 0, 0);
     EXPECT_EQ(Target.Count, 1) << "one-byte pixels cannot be shown";
+}
+
+// A fill of the whole buffer that repeats the previous one rewrites only what was written
+// since. Random writes of every kind, between whole fills of a few values, must leave the
+// buffer after each fill exactly as a fill of every pixel would.
+std::vector<std::uint8_t> FilledEverywhere(const BMFast& B, std::vector<std::uint8_t> Bytes,
+                                           bool Colour, std::uint32_t Value) {
+    for (std::int32_t P = 0; P < B.Width * B.Height; ++P) {
+        std::uint8_t* Pixel = Bytes.data() + static_cast<std::size_t>(P) * B.BytesPerPixel;
+        if (B.BytesPerPixel < 3) {
+            Pixel[0] = static_cast<std::uint8_t>(Value);
+        } else if (Colour) {
+            Pixel[0] = static_cast<std::uint8_t>(Value >> 16);
+            Pixel[1] = static_cast<std::uint8_t>(Value >> 8);
+            Pixel[2] = static_cast<std::uint8_t>(Value);
+        } else {
+            for (std::int32_t K = 0; K < B.BytesPerPixel; ++K) {
+                Pixel[K] = static_cast<std::uint8_t>(Value >> (8 * K));
+            }
+        }
+    }
+    return Bytes;
+}
+
+TEST(FastBitmapTrackingTest, RepeatedWholeFillsWriteWhatFillingEveryPixelWould) {
+    std::mt19937 Random(20240613);
+    const auto Pick = [&](std::int32_t Low, std::int32_t High) {
+        return std::uniform_int_distribution<std::int32_t>(Low, High)(Random);
+    };
+    const std::uint32_t Values[] = {0, 0xFF000000u, 0x00123456u, 0xFFF0BDC0u};
+    for (const std::int32_t Bpp : {4, 3, 1}) {
+        BMFast B;
+        B.Setup(37, 23, Bpp); // 36 x 23
+        int WholeFills = 0;
+        // Most whole fills repeat the one before, which is when only the written area is
+        // filled again.
+        bool Colour = true;
+        auto Value = static_cast<std::int32_t>(Values[0]);
+        for (int Step = 0; Step < 20000; ++Step) {
+            const std::int32_t X = Pick(-3, B.Width + 2);
+            const std::int32_t Y = Pick(-3, B.Height + 2);
+            switch (Pick(0, 9)) {
+            case 0:
+            case 1:
+                B.SetPixel(X, Y, static_cast<TColor>(Random()));
+                break;
+            case 2:
+            case 3:
+                B.SetRaw(X, Y, static_cast<std::int32_t>(Random()));
+                break;
+            case 4:
+                B.FillRect(X, Y, X + Pick(-2, 8), Y + Pick(-2, 8), static_cast<TColor>(Random()));
+                break;
+            case 5:
+                B.FillRaw(X, Y, X + Pick(-2, 8), Y + Pick(-2, 8),
+                          static_cast<std::int32_t>(Random()));
+                break;
+            case 6:
+                if (std::uint32_t* Words = B.WordsToWrite({X, Y, X + 2, Y + 1})) {
+                    for (std::int32_t V = std::max(Y, 0); V <= std::min(Y + 1, B.Height - 1); ++V) {
+                        for (std::int32_t U = std::max(X, 0); U <= std::min(X + 2, B.Width - 1);
+                             ++U) {
+                            Words[B.Offset(U, V) / 4] = static_cast<std::uint32_t>(Random());
+                        }
+                    }
+                }
+                break;
+            default: {
+                if (Pick(0, 3) == 0) {
+                    Colour = Pick(0, 1) == 0;
+                    Value = static_cast<std::int32_t>(Values[Pick(0, 3)] ^ Pick(0, 1));
+                }
+                const std::vector<std::uint8_t> Expected =
+                    FilledEverywhere(B, Bytes(B), Colour, static_cast<std::uint32_t>(Value));
+                if (Colour) {
+                    B.FillRect(0, 0, B.Width - 1, B.Height - 1, static_cast<TColor>(Value));
+                } else {
+                    B.FillRaw(0, 0, B.Width - 1, B.Height - 1, Value);
+                }
+                ASSERT_EQ(Bytes(B), Expected) << Bpp << " bytes, step " << Step;
+                ++WholeFills;
+            }
+            }
+        }
+        EXPECT_GT(WholeFills, 1000);
+    }
+}
+
+TEST(FastBitmapTrackingTest, WrittenAreaGrowsWithEachWriteAndEmptiesWithAWholeFill) {
+    BMFast B;
+    B.Setup(16, 8, 4);
+    EXPECT_TRUE(B.WrittenArea().Empty()) << "a new buffer is all zero";
+    B.SetPixel(3, 2, 0xFFFFFF);
+    EXPECT_EQ(B.WrittenArea(), (TPixelRect{3, 2, 3, 2}));
+    B.SetRaw(20, 1, 5); // outside: nothing written
+    B.FillRaw(-4, 5, 1, 100, 7);
+    EXPECT_EQ(B.WrittenArea(), (TPixelRect{0, 2, 3, 7}));
+    EXPECT_NE(B.WordsToWrite({10, -3, 30, 0}), nullptr);
+    EXPECT_EQ(B.WrittenArea(), (TPixelRect{0, 0, 15, 7}));
+    B.FillRect(0, 0, 15, 7, 0);
+    EXPECT_TRUE(B.WrittenArea().Empty());
+    BMFast Narrow;
+    Narrow.Setup(8, 2, 3);
+    EXPECT_EQ(Narrow.WordsToWrite({0, 0, 1, 1}), nullptr) << "only 4-byte pixels are words";
 }
 
 } // namespace
