@@ -2,6 +2,7 @@
 
 #include "raster/FrameBuffers.h"
 #include "raster/LineSteps.h"
+#include "raster/ShortLines.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -126,6 +127,17 @@ void DrawInsideSteps(BMFast& Buffer, const TLine2D& L, TColor Color) {
 
 void Line3D(std::int32_t X1, std::int32_t X2, std::int32_t Y1, std::int32_t Y2, std::int32_t Z1,
             std::int32_t Z2, TColor Color) {
+    const std::int32_t DX = Difference32(X1, X2);
+    const std::int32_t DY = Difference32(Y1, Y2);
+    const std::int32_t DZ = Difference32(Z1, Z2);
+    const std::int64_t N = std::max({std::llabs(DX), std::llabs(DY), std::llabs(DZ)});
+    if (N <= 0) {
+        return;
+    }
+    if (N <= ShortLineLimit && FrameBuffer && DepthBuffer &&
+        PlotShortLine3D(*FrameBuffer, *DepthBuffer, X1, X2, Y1, Y2, Z1, Z2, N, Color)) {
+        return;
+    }
     const TLine3D L = MakeLine3D(X1, X2, Y1, Y2, Z1, Z2);
     if (L.N <= EveryStepLineLimit) {
         PlotEveryStep(L, Color);
@@ -141,6 +153,15 @@ void LineTo3D(TScreenPoint P, TColor Color) {
 
 void Line2D(BMFast& Buffer, std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2,
             TColor Color) {
+    const std::int32_t DX = Difference32(X1, X2);
+    const std::int32_t DY = Difference32(Y1, Y2);
+    const std::int64_t N = std::max(std::llabs(DX), std::llabs(DY));
+    if (N <= 0) {
+        return;
+    }
+    if (N <= ShortLineLimit && DrawShortLine2D(Buffer, X1, Y1, X2, Y2, N, Color)) {
+        return;
+    }
     const TLine2D L = MakeLine2D(X1, Y1, X2, Y2);
     if (L.N <= EveryStepLineLimit) {
         DrawEveryStep(Buffer, L, Color);

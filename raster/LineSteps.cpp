@@ -37,11 +37,6 @@ std::int32_t Wrap32(std::int64_t U) {
 
 } // namespace
 
-std::int32_t Difference32(std::int32_t From, std::int32_t To) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(To) -
-                                     static_cast<std::uint32_t>(From));
-}
-
 TLineAxis MakeLineAxis(std::int32_t From, std::int32_t Difference, std::int64_t N) {
     return {From, static_cast<double>(static_cast<long double>(Difference) / N)};
 }

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
 #include <set>
 #include <utility>
@@ -260,6 +262,150 @@ TEST_F(DepthLinesTest, RandomLinesRunOnlyTheirStepsInsideWithTheSamePixels) {
         const std::int32_t S = Spreads[I % 3];
         const std::int32_t D = Spreads[(I / 3) % 3];
         ExpectSameBothWays({Pick(S) + 8, Pick(S) + 8, Pick(S) + 6, Pick(S) + 6, Pick(D), Pick(D)});
+    }
+}
+
+// Short lines run in integers, with the bounds tested once a line where both ends are on the
+// picture. Many lines are drawn one over another, once that way and once by the reference
+// walk (every step rounded with a 64-bit significand), each onto its own pair of buffers
+// painted alike: both pairs must come out byte for byte the same.
+class ShortLinesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetCoreState();
+        CreateFrameBuffers(Width, Height);
+        OtherFrame = std::make_unique<BMFast>();
+        OtherDepth = std::make_unique<BMFast>();
+        OtherFrame->Setup(Width, Height, 4);
+        OtherDepth->Setup(Width, Height, 4);
+        PaintBoth();
+    }
+    void TearDown() override { ResetCoreState(); }
+
+    void PaintBoth() {
+        PaintStartingPicture();
+        SwapPairs();
+        PaintStartingPicture();
+        SwapPairs();
+    }
+    void SwapPairs() {
+        std::swap(FrameBuffer, OtherFrame);
+        std::swap(DepthBuffer, OtherDepth);
+    }
+    static std::vector<std::uint8_t> Bytes(const BMFast& B) {
+        return {B.Pixels, B.Pixels + B.Size};
+    }
+    void ExpectPairsEqual(const char* What) {
+        EXPECT_EQ(Bytes(*FrameBuffer), Bytes(*OtherFrame)) << What;
+        EXPECT_EQ(Bytes(*DepthBuffer), Bytes(*OtherDepth)) << What;
+    }
+    void Both3D(const TLine3DArgs& L, TColor Color) {
+        const auto [X1, X2, Y1, Y2, Z1, Z2] = L;
+        Line3D(X1, X2, Y1, Y2, Z1, Z2, Color);
+        SwapPairs();
+        Line3DEveryStep(X1, X2, Y1, Y2, Z1, Z2, Color);
+        SwapPairs();
+    }
+    void Both2D(const TLine3DArgs& L, TColor Color) {
+        const auto [X1, X2, Y1, Y2, Z1, Z2] = L;
+        Line2D(*FrameBuffer, X1, Y1, X2, Y2, Color);
+        SwapPairs();
+        Line2DEveryStep(*FrameBuffer, X1, Y1, X2, Y2, Color);
+        SwapPairs();
+    }
+
+    static constexpr std::int32_t Width = 64; // the buffers are 64 x 48
+    static constexpr std::int32_t Height = 48;
+    std::unique_ptr<BMFast> OtherFrame;
+    std::unique_ptr<BMFast> OtherDepth;
+};
+
+TEST_F(ShortLinesTest, RandomLinesOverOneAnotherLandAsTheReferenceWalk) {
+    std::mt19937 Random(20240612);
+    const auto Pick = [&](std::int32_t Low, std::int32_t High) {
+        return std::uniform_int_distribution<std::int32_t>(Low, High)(Random);
+    };
+    // Ends on the picture, ends off it, depth differences smaller and larger than the screen
+    // ones, and the halves and quarters that tie.
+    const struct {
+        const char* Name;
+        std::int32_t Low, High, DepthSpread;
+    } Kinds[] = {{"inside", 0, 47, 20},
+                 {"inside, depth dominates", 0, 47, 400},
+                 {"across the edges", -40, 100, 30},
+                 {"far outside", -2000, 2000, 50},
+                 {"short", 10, 14, 3}};
+    for (const auto& Kind : Kinds) {
+        for (int I = 0; I < 3000; ++I) {
+            const TLine3DArgs L{Pick(Kind.Low, Kind.High),
+                                Pick(Kind.Low, Kind.High),
+                                Pick(Kind.Low, Kind.High),
+                                Pick(Kind.Low, Kind.High),
+                                Pick(-Kind.DepthSpread, Kind.DepthSpread),
+                                Pick(-Kind.DepthSpread, Kind.DepthSpread)};
+            const auto Color = static_cast<TColor>(Random());
+            if (I % 4 == 3) {
+                Both2D(L, Color);
+            } else {
+                Both3D(L, Color);
+            }
+        }
+        ExpectPairsEqual(Kind.Name);
+    }
+}
+
+TEST_F(ShortLinesTest, EdgeLinesLandAsTheReferenceWalk) {
+    const TLine3DArgs Lines[] = {
+        {0, 63, 0, 47, 0, 0},                       // corner to corner, both ends on it
+        {63, 0, 47, 0, -5, 5},                      // back again
+        {0, 10, 5, 5, 0, 0},                        // along a row: X moves every step
+        {7, 7, 0, 47, 3, 3},                        // down a column: Y every step
+        {20, 21, 20, 21, -2000, 2000},              // depth every step, two pixels
+        {5, 15, 9, 4, 0, 0},                        // half steps: ties on odd steps
+        {-1, 64, 10, 20, 0, 0},                     // both ends just off the sides
+        {64, 64, 0, 47, 0, 0},                      // a column just off the right edge
+        {0, 63, -1, -1, 0, 0},                      // a row just above the top
+        {Int32Max - 5, Int32Min + 20, 3, 3, 0, 0},  // columns wrap, but not onto it
+        {10, 12, 4, 4, Int32Max - 1, Int32Min + 1}, // depths wrap
+        {30, 30 + 2047, 40, 40 - 1000, 0, 2047},    // the longest short line
+        {30, 30 + 2048, 40, 40 - 1000, 0, 0},       // and the shortest that is not
+        {-2047, 0, 0, 20, 0, 0},                    // ending on the left edge
+    };
+    for (const TLine3DArgs& L : Lines) {
+        Both3D(L, 0x123456);
+        Both2D(L, 0x654321);
+        ExpectPairsEqual("edge lines");
+    }
+}
+
+TEST_F(ShortLinesTest, LinesMarkWhatTheyWrite) {
+    // The next whole clear restores only the area the buffer was told of; every pixel a line
+    // changes must lie inside it.
+    std::mt19937 Random(7);
+    const auto Pick = [&] { return std::uniform_int_distribution<std::int32_t>(-30, 90)(Random); };
+    for (int I = 0; I < 500; ++I) {
+        FrameBuffer->FillRect(0, 0, Width - 1, Height - 1, 0);
+        DepthBuffer->FillRaw(0, 0, Width - 1, Height - 1, DepthClearValue);
+        const auto Frame = Bytes(*FrameBuffer);
+        const auto Depth = Bytes(*DepthBuffer);
+        if (I % 2 == 0) {
+            Line3D(Pick(), Pick(), Pick(), Pick(), 0, Pick(), 0xFFFFFF);
+        } else {
+            Line2D(*FrameBuffer, Pick(), Pick(), Pick(), Pick(), 0xFFFFFF);
+        }
+        for (const BMFast* B : {FrameBuffer.get(), DepthBuffer.get()}) {
+            const auto& Before = B == FrameBuffer.get() ? Frame : Depth;
+            const TPixelRect Area = B->WrittenArea();
+            for (std::int32_t Y = 0; Y < Height; ++Y) {
+                for (std::int32_t X = 0; X < Width; ++X) {
+                    const auto O = static_cast<std::size_t>(B->Offset(X, Y));
+                    const bool Changed = std::memcmp(&Before[O], B->Pixels + O, 4) != 0;
+                    const bool Marked =
+                        X >= Area.X1 && X <= Area.X2 && Y >= Area.Y1 && Y <= Area.Y2;
+                    ASSERT_TRUE(!Changed || Marked) << "line " << I << " pixel " << X << "," << Y;
+                }
+            }
+        }
     }
 }
 
