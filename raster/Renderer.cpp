@@ -7,7 +7,12 @@
 #include "raster/DepthLines.h"
 #include "raster/FrameBuffers.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace weft {
 
@@ -15,13 +20,37 @@ static_assert(std::numeric_limits<long double>::digits == 64);
 
 TColor DrawColor = 0;
 
-namespace {
-
-// The fraction by which the trail segment ending at Trail[Older] fades toward black: 0.2 for
-// the newest segment up to 0.8 for the oldest, each the quotient rounded to a double.
 double TrailFade(int Older) {
     return static_cast<double>(static_cast<long double>(Older) / 5);
 }
+
+namespace {
+
+// Each fraction's fade of every channel value, worked out by BlendColor itself: a channel
+// fades on its own, whatever the other two hold, so a table gives exactly its results.
+using TFadeTable = std::array<std::array<std::uint8_t, 256>, TrailLength>;
+
+TFadeTable MakeFadeTable() {
+    TFadeTable Table{};
+    for (int Older = 1; Older < TrailLength; ++Older) {
+        for (TColor Channel = 0; Channel < 256; ++Channel) {
+            Table[static_cast<std::size_t>(Older)][Channel] =
+                static_cast<std::uint8_t>(BlendColor(Channel, 0, TrailFade(Older)));
+        }
+    }
+    return Table;
+}
+
+} // namespace
+
+TColor TrailColor(TColor Color, int Older) {
+    static const TFadeTable Fades = MakeFadeTable();
+    const auto& Fade = Fades[static_cast<std::size_t>(Older)];
+    return TColor{Fade[Color & 0xFFu]} | TColor{Fade[Color >> 8 & 0xFFu]} << 8 |
+           TColor{Fade[Color >> 16 & 0xFFu]} << 16;
+}
+
+namespace {
 
 bool TrailsShown() {
     return TickCount > 5 && !Halted && Material != 5;
@@ -36,8 +65,12 @@ void DrawTrail(const TD3Node& N) {
     for (int I = 1; I < TrailLength; ++I) {
         const TTrailPoint& Newer = N.Trail[I - 1];
         const TTrailPoint& Older = N.Trail[I];
+        // A segment of equal ends draws nothing; its colour need not be blended.
+        if (Newer.X == Older.X && Newer.Y == Older.Y) {
+            continue;
+        }
         Line2D(*FrameBuffer, Newer.X, Newer.Y, Older.X, Older.Y,
-               BlendColor(static_cast<TColor>(Older.Color), 0, TrailFade(I)));
+               TrailColor(static_cast<TColor>(Older.Color), I));
     }
 }
 
@@ -58,10 +91,18 @@ void AdvanceTrail(TD3Node& N, TScreenPoint P, TColor C) {
     N.Trail[0] = {P.X, P.Y, P.Depth, static_cast<std::int32_t>(C)};
 }
 
-// One node's share of the wireframe. Lines leave out their end point, so the node's own
-// point is drawn as the start of the row line to its right, of the column line below it, or
-// of its normal.
-void DrawOneNode(TD3Node& N) {
+// A node's point, kept for the row below: its column lines end there.
+struct TProjectedNode {
+    const TD3Node* Node = nullptr;
+    TScreenPoint Point;
+};
+using TProjectedRow = std::vector<TProjectedNode>;
+
+// One node's share of the wireframe; returns the node's point. Lines leave out their end
+// point, so the node's own point is drawn as the start of the row line to its right, of the
+// column line below it, or of its normal. UpPoint is the projection of the upper neighbour
+// when it is already known.
+TScreenPoint DrawOneNode(TD3Node& N, const TScreenPoint* UpPoint) {
     DrawTrail(N);
 
     TColor C = DrawColor;
@@ -80,12 +121,35 @@ void DrawOneNode(TD3Node& N) {
     if (N.Up() != nullptr) {
         // The upper neighbour is projected for its place only: the line takes this node's
         // colour.
-        TColor C2 = DrawColor;
-        const TScreenPoint Q = ProjectPoint(N.Up()->Position, C2);
+        TScreenPoint Q;
+        if (UpPoint != nullptr) {
+            Q = *UpPoint;
+        } else {
+            TColor C2 = DrawColor;
+            Q = ProjectPoint(N.Up()->Position, C2);
+        }
         Line3D(Q.X, P.X, Q.Y, P.Y, Q.Depth, P.Depth, C);
     }
 
     AdvanceTrail(N, P, C);
+    return P;
+}
+
+// Draws the row of First; Above holds the points of the row drawn just before it, Here
+// receives this row's.
+void DrawRow(TD3Node& First, const TProjectedRow& Above, TProjectedRow& Here) {
+    Here.clear();
+    std::size_t Column = 0;
+    for (TD3Node* Node = &First; Node != nullptr; Node = Node->Right(), ++Column) {
+        // The upper neighbour was projected one row earlier: the same point, under the same
+        // view and box, gives the same screen point, so it is taken from there. The node is
+        // checked in case a row is not a grid row.
+        const TScreenPoint* UpPoint = nullptr;
+        if (Node->Up() != nullptr && Column < Above.size() && Above[Column].Node == Node->Up()) {
+            UpPoint = &Above[Column].Point;
+        }
+        Here.push_back({Node, DrawOneNode(*Node, UpPoint)});
+    }
 }
 
 } // namespace
@@ -108,15 +172,17 @@ void RenderMesh(TColor Color) {
 void DrawMesh(TD3Node& First) {
     // Rows from the top, each from its left end: a node is finished before the node to its
     // right, a row before the row below it, and later drawing wins at equal depth.
+    TProjectedRow Above;
+    TProjectedRow Here;
     for (TD3Node* Row = &First; Row != nullptr; Row = Row->Down()) {
-        DrawNode(*Row);
+        DrawRow(*Row, Above, Here);
+        std::swap(Above, Here);
     }
 }
 
 void DrawNode(TD3Node& N) {
-    for (TD3Node* Node = &N; Node != nullptr; Node = Node->Right()) {
-        DrawOneNode(*Node);
-    }
+    TProjectedRow Here;
+    DrawRow(N, {}, Here);
 }
 
 } // namespace weft

@@ -14,6 +14,13 @@ inline constexpr TColor NormalColor = 0x0000FF; // pure red
 // The undimmed mesh colour of the frame being drawn.
 extern TColor DrawColor;
 
+// The fraction by which the trail segment ending at Trail[Older] (1 to 4) fades toward black:
+// 0.2 for the newest segment up to 0.8 for the oldest, each the quotient rounded to a double.
+double TrailFade(int Older);
+// The colour of that segment for a node drawn in Color then: BlendColor(Color, 0,
+// TrailFade(Older)).
+TColor TrailColor(TColor Color, int Older);
+
 // FrameBuffer all black, when it exists.
 void ClearFrame();
 // The depth clear, DrawColor := Color and DrawMesh(Mesh): the drawing steps of a frame, without

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <new>
 #include <set>
@@ -237,6 +238,80 @@ TEST_F(TrailTest, TrailRecordsTheShadedColour) {
     Node.Position = {0, 0, 10};
     DrawNode(Node);
     EXPECT_EQ(Node.Trail[0].Color, 0x808080);
+}
+
+TEST(TrailColorTest, FadesAsBlendColorDoes) {
+    // The fades come from a table of every channel value: each must be BlendColor's.
+    for (int Older = 1; Older < TrailLength; ++Older) {
+        EXPECT_EQ(TrailFade(Older), static_cast<double>(static_cast<long double>(Older) / 5));
+        for (TColor V = 0; V < 256; ++V) {
+            for (const TColor C : {V, V << 8, V << 16, V * 0x010101u, V * 0x01030507u}) {
+                ASSERT_EQ(TrailColor(C, Older), BlendColor(C, 0, TrailFade(Older)))
+                    << std::hex << C << " " << Older;
+            }
+        }
+    }
+}
+
+TEST_F(RendererTest, MeshDrawsAsItsRowsDrawnOneByOne) {
+    // DrawMesh takes each upper neighbour's point from the row above instead of projecting it
+    // again; drawing the rows one by one with DrawNode projects it. Both must give the same
+    // frame, depths and trails, under a depth cue and with normals.
+    std::vector<TVec3> Places;
+    for (int I = 0; I < 5; ++I) {
+        for (int J = 0; J < 5; ++J) {
+            Places.push_back({-14.0 + 7 * J + 0.5 * I, -14.0 + 7 * I + 0.3 * J, 3.0 * I - 2.5 * J});
+        }
+    }
+    BuildGrid(5, Places);
+    BoxMin.Z = -10;
+    BoxSize.Z = 22;
+    ShowNormals = true;
+    TickCount = 6;
+    Halted = false;
+    const auto Draw = [](bool WholeMesh) {
+        FrameBuffer->FillRect(0, 0, 39, 39, 0);
+        DepthBuffer->FillRaw(0, 0, 39, 39, DepthClearValue);
+        DrawColor = 0x40C0FF;
+        if (WholeMesh) {
+            DrawMesh(*Mesh);
+        } else {
+            for (TD3Node* Row = Mesh; Row != nullptr; Row = Row->Down()) {
+                DrawNode(*Row);
+            }
+        }
+        std::vector<std::int32_t> Result;
+        for (std::int32_t Y = 0; Y < 40; ++Y) {
+            for (std::int32_t X = 0; X < 40; ++X) {
+                Result.push_back(FrameBuffer->GetRaw(X, Y));
+                Result.push_back(DepthBuffer->GetRaw(X, Y));
+            }
+        }
+        for (TD3Node* Row = Mesh; Row != nullptr; Row = Row->Down()) {
+            for (TD3Node* N = Row; N != nullptr; N = N->Right()) {
+                for (const TTrailPoint& T : N->Trail) {
+                    Result.insert(Result.end(), {T.X, T.Y, T.Depth, T.Color});
+                }
+            }
+        }
+        return Result;
+    };
+    // Two frames each way, the second with trails of the first; the same start for both.
+    std::vector<std::array<TTrailPoint, TrailLength>> Start;
+    for (TD3Node* Row = Mesh; Row != nullptr; Row = Row->Down()) {
+        for (TD3Node* N = Row; N != nullptr; N = N->Right()) {
+            Start.push_back(N->Trail);
+        }
+    }
+    const auto Whole = std::vector{Draw(true), Draw(true)};
+    std::size_t K = 0;
+    for (TD3Node* Row = Mesh; Row != nullptr; Row = Row->Down()) {
+        for (TD3Node* N = Row; N != nullptr; N = N->Right()) {
+            N->Trail = Start[K++];
+        }
+    }
+    const auto ByRows = std::vector{Draw(false), Draw(false)};
+    EXPECT_EQ(Whole, ByRows);
 }
 
 TEST_F(RendererTest, TrailLiesOverEarlierLinesAndUnderTheNodesOwn) {
