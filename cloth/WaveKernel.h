@@ -8,7 +8,7 @@
 // the plain step would not take only ever works on zeros, on finite constants of the run, or on
 // a value whose NaN or infinity the plain step meets as well, so it raises no floating-point
 // error flag that the plain step does not raise. Lanes past the last node of a wave work on
-// the zero padding and are never stored.
+// the zero padding, whose positions and velocities stay zero.
 //
 // Include only in a translation unit that instantiates it for one lane type, inside the region
 // compiled for that lane type's instruction set, after every header this one includes.
