@@ -82,8 +82,8 @@ public:
         WholeStep = Difference < 0 ? ~0u : 0u;
     }
 
-    // Whether some step can land exactly half way between two integers: only when I * Step
-    // can have no bits below 2^-11, since I < 2^11.
+    // Whether some step can land exactly half way between two integers: I * Step is then an
+    // odd multiple of 1/2, which for I < 2^11 needs a step with no bits below 2^-11.
     bool MayTie() const {
         return FractionStep != 0 && (FractionStep & ((std::uint64_t{1} << 53) - 1)) == 0;
     }

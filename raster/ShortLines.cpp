@@ -14,43 +14,30 @@ bool OnPicture(std::int32_t X, std::int32_t Y, std::int32_t Width, std::int32_t 
            static_cast<std::uint32_t>(Y) < static_cast<std::uint32_t>(Height);
 }
 
-// The box of two points on the picture.
-TPixelRect BoxOf(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) {
-    return {std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2)};
-}
-
-// The picture pixels that the steps of a line with an end off the picture can land on: each
-// axis's coordinate moves one way from the start and stops short of the end, and with fewer
-// than 2^11 steps it cannot wrap round to the picture from outside, so the box of the two
-// ends, taken without the wrap and clipped to the picture, holds every step that lands on it.
-TPixelRect ClippedStepBox(std::int32_t X1, std::int32_t Y1, std::int32_t DX, std::int32_t DY,
-                          std::int32_t Width, std::int32_t Height) {
-    const std::int64_t X2 = std::int64_t{X1} + DX;
-    const std::int64_t Y2 = std::int64_t{Y1} + DY;
-    const auto Low = [](std::int64_t A, std::int64_t B) {
-        return static_cast<std::int32_t>(std::max<std::int64_t>(std::min(A, B), 0));
-    };
-    const auto High = [](std::int64_t A, std::int64_t B, std::int32_t Limit) {
-        return static_cast<std::int32_t>(std::min<std::int64_t>(std::max(A, B), Limit - 1));
-    };
-    return {Low(X1, X2), Low(Y1, Y2), High(X1, X2, Width), High(Y1, Y2, Height)};
-}
-
 // Where the steps of a line can land: the area to mark as written, and whether every step is
-// on the picture, which spares each step its bounds test.
+// on the picture, which spares each step its bounds test. Each axis's coordinate moves one way
+// from the start and stops short of the end, and with fewer than 2^11 steps it cannot wrap
+// round to the picture from outside, so the box of the two ends, taken without the wrap and
+// clipped to the picture, holds every step that lands on it.
 struct TLinePlace {
     TPixelRect Area;
     bool Inside = false;
 };
 
-TLinePlace PlaceOf(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2,
+TLinePlace PlaceOf(std::int32_t X1, std::int32_t Y1, std::int32_t DX, std::int32_t DY,
                    std::int32_t Width, std::int32_t Height) {
-    // With both ends on the picture every step lies between them, on the picture too.
-    if (OnPicture(X1, Y1, Width, Height) && OnPicture(X2, Y2, Width, Height)) {
-        return {BoxOf(X1, Y1, X2, Y2), true};
-    }
-    return {ClippedStepBox(X1, Y1, Difference32(X1, X2), Difference32(Y1, Y2), Width, Height),
-            false};
+    const std::int64_t X2 = std::int64_t{X1} + DX;
+    const std::int64_t Y2 = std::int64_t{Y1} + DY;
+    // Each lower bound is at most the start and each upper one at least it: all fit 32 bits.
+    const std::int64_t Left = std::min<std::int64_t>(X1, X2);
+    const std::int64_t Right = std::max<std::int64_t>(X1, X2);
+    const std::int64_t Top = std::min<std::int64_t>(Y1, Y2);
+    const std::int64_t Bottom = std::max<std::int64_t>(Y1, Y2);
+    const TPixelRect Area{static_cast<std::int32_t>(std::max<std::int64_t>(Left, 0)),
+                          static_cast<std::int32_t>(std::max<std::int64_t>(Top, 0)),
+                          static_cast<std::int32_t>(std::min<std::int64_t>(Right, Width - 1)),
+                          static_cast<std::int32_t>(std::min<std::int64_t>(Bottom, Height - 1))};
+    return {Area, Left >= 0 && Top >= 0 && Right < Width && Bottom < Height};
 }
 
 // Index of pixel (X, Y) in the words of a buffer Width wide and Height high; the memory's
@@ -164,15 +151,17 @@ bool PlotShortLine3D(BMFast& Frame, BMFast& Depth, std::int32_t X1, std::int32_t
         Depth.Height != Height) {
         return false;
     }
-    const TLinePlace Place = PlaceOf(X1, Y1, X2, Y2, Width, Height);
+    const std::int32_t DX = Difference32(X1, X2);
+    const std::int32_t DY = Difference32(Y1, Y2);
+    const TLinePlace Place = PlaceOf(X1, Y1, DX, DY, Width, Height);
     if (Place.Area.Empty()) {
         return true;
     }
     std::uint32_t* FrameWords = Frame.WordsToWrite(Place.Area);
     std::uint32_t* DepthWords = Depth.WordsToWrite(Place.Area);
     const bool Inside = Place.Inside;
-    const TAxisWalk X(X1, Difference32(X1, X2), N);
-    const TAxisWalk Y(Y1, Difference32(Y1, Y2), N);
+    const TAxisWalk X(X1, DX, N);
+    const TAxisWalk Y(Y1, DY, N);
     const TAxisWalk Z(Z1, Difference32(Z1, Z2), N);
     const std::uint32_t Bgr = PixelWord(Color);
     const bool Ties = X.MayTie() || Y.MayTie() || Z.MayTie();
@@ -201,14 +190,16 @@ bool DrawShortLine2D(BMFast& Buffer, std::int32_t X1, std::int32_t Y1, std::int3
     if (Buffer.BytesPerPixel != 4) {
         return false;
     }
-    const TLinePlace Place = PlaceOf(X1, Y1, X2, Y2, Width, Height);
+    const std::int32_t DX = Difference32(X1, X2);
+    const std::int32_t DY = Difference32(Y1, Y2);
+    const TLinePlace Place = PlaceOf(X1, Y1, DX, DY, Width, Height);
     if (Place.Area.Empty()) {
         return true;
     }
     std::uint32_t* Words = Buffer.WordsToWrite(Place.Area);
     const bool Inside = Place.Inside;
-    const TAxisWalk X(X1, Difference32(X1, X2), N);
-    const TAxisWalk Y(Y1, Difference32(Y1, Y2), N);
+    const TAxisWalk X(X1, DX, N);
+    const TAxisWalk Y(Y1, DY, N);
     const std::uint32_t Bgr = PixelWord(Color);
     const bool Ties = X.MayTie() || Y.MayTie();
     if (Inside && !Ties) {
