@@ -7,9 +7,12 @@
 
 namespace weft {
 
-// Not opaque: where no frame covers the box (before the first Start, and right of the buffer's
-// width rounded down to a multiple of 4) the window's background shows.
-TPaintBox::TPaintBox(QWidget* Parent) : QWidget(Parent) {}
+// Where no frame covers the box (before the first Start, and right of the buffer's width rounded
+// down to a multiple of 4) the window's background shows. The box paints that background itself,
+// so that a presented frame costs no fill of the whole box underneath it first.
+TPaintBox::TPaintBox(QWidget* Parent) : QWidget(Parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void TPaintBox::Present(const BMFast& Source, std::int32_t X, std::int32_t Y) {
     if (Source.Pixels == nullptr || Source.BytesPerPixel < 3) {
@@ -40,9 +43,11 @@ void TPaintBox::CopyFrame(const BMFast& Source) {
         // Read as one little-endian word, blue, green, red and the fourth byte are 0xXXRRGGBB.
         static_assert(std::endian::native == std::endian::little);
         if (Source.BytesPerPixel == 4) {
-            std::memcpy(To, From, static_cast<std::size_t>(Source.Width) * 4);
+            // One pass per row: copied and made opaque together.
             for (std::int32_t X = 0; X < Source.Width; ++X) {
-                To[X] |= 0xFF000000u;
+                std::uint32_t Pixel;
+                std::memcpy(&Pixel, From + 4 * X, sizeof Pixel);
+                To[X] = Pixel | 0xFF000000u;
             }
             continue;
         }
@@ -60,12 +65,18 @@ void TPaintBox::paintEvent(QPaintEvent*) {
         emit paintRequested();
         Painting = false;
     }
-    if (Frame.isNull()) {
-        return;
-    }
-    // The buffer is in logical pixels: on a high-density screen it is scaled to the logical rect.
     QPainter Painter(this);
-    Painter.drawImage(QRect(FrameAt, Frame.size()), Frame);
+    QRegion Background(rect());
+    if (!Frame.isNull()) {
+        // The buffer is in logical pixels: on a high-density screen it is scaled to the logical
+        // rect.
+        const QRect Shown(FrameAt, Frame.size());
+        Painter.drawImage(Shown, Frame);
+        Background -= Shown;
+    }
+    for (const QRect& Part : Background) {
+        Painter.fillRect(Part, palette().window());
+    }
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent*) {
