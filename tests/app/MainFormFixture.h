@@ -69,6 +69,20 @@ protected:
         }
     }
 
+    // Chooses item Item of the material list by keyboard, as the user would: every move to
+    // another item applies it, and the last one applied is Item's.
+    void ChooseMaterialByKeys(int Item) {
+        QComboBox* Box = Form->ComboBox1;
+        Box->setFocus();
+        if (Box->currentIndex() == Item) {
+            QTest::keyClick(Box, Item == 0 ? Qt::Key_Down : Qt::Key_Up);
+        }
+        QTest::keyClick(Box, Qt::Key_Home);
+        for (int I = 0; I < Item; ++I) {
+            QTest::keyClick(Box, Qt::Key_Down);
+        }
+    }
+
     TAvailability Availability() const {
         return {Form->Button1->isEnabled(), Form->Button2->isEnabled(),
                 Form->Button3->isEnabled(), Form->Button4->isEnabled(),
