@@ -222,6 +222,13 @@ void TMainForm::CreateDisplayControls() {
     Place(PaintBox1, {88, 8, 441, 329}, {true, true, true, true});
     connect(PaintBox1, &TPaintBox::paintRequested, this, &TMainForm::PaintBox1Paint);
     connect(PaintBox1, &TPaintBox::mousePressed, this, &TMainForm::PaintBox1MouseDown);
+    // The status labels grow with their texts up to the paint box and no further. The box lies
+    // over anything beyond its left edge, so a longer label would show no more; but every
+    // change of its text would repaint the part under the box, and each paint of the box
+    // redraws the frame, moving the trails on once more.
+    for (QLabel* Label : {Label1, Label2}) {
+        Label->setMaximumWidth(PaintBox1->x() - Label->x());
+    }
 
     const QImage LogoImage = LoadLogoImage();
     Logo = PictureFromImage(LogoImage);

@@ -111,6 +111,31 @@ TEST_F(PresentationTest, EachFrameAdvancesTheTrailsOnce) {
     }
 }
 
+// The status labels lie left of the paint box, and a long text must not reach under it: each
+// change of the text would then repaint a sliver of the box, which redraws the whole frame and
+// moves the trails on a second time.
+TEST_F(PresentationTest, StatusTextsDoNotMakeThePaintBoxDrawAgain) {
+    int Requests = 0;
+    QObject::connect(Form->PaintBox1, &TPaintBox::paintRequested, [&Requests] { ++Requests; });
+    RunAKnockedCloth(1);
+    QCoreApplication::processEvents();
+    Requests = 0;
+    for (int I = 0; I < 5; ++I) {
+        const auto Before = Trails();
+        Tick();
+        QCoreApplication::processEvents();
+        ExpectOneTrailStep(Before);
+    }
+    // Far longer texts than a run gives.
+    Form->ShowBalanceText("balance:9223372036854775807");
+    Form->ShowTickText("tick:2147483647");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(0, Requests) << "nothing asked the paint box to paint";
+    for (const QLabel* Label : {Form->Label1, Form->Label2}) {
+        EXPECT_LT(Label->geometry().right(), Form->PaintBox1->x()) << Label->text().toStdString();
+    }
+}
+
 TEST_F(PresentationTest, AGenuinePaintRequestRedrawsOnce) {
     RunAKnockedCloth(3);
     Click(Form->Button3);
