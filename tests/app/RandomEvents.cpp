@@ -72,6 +72,7 @@ void RandomEventsFixture::SetUp() {
     MainFormTest::SetUp();
     Complaints.clear();
     ChainedHandler = qInstallMessageHandler(CollectComplaints);
+    QObject::connect(Form->PaintBox1, &TPaintBox::paintRequested, [this] { ++PaintRequests; });
     ActivateForm();
 }
 
@@ -103,10 +104,13 @@ void RandomEventsFixture::RunEvents(std::uint64_t Seed, int Count) {
         " WEFT_EVENTS=" + std::to_string(Count) +
         " weft_app_tests --gtest_filter=RandomEventsTest.ReplaySeed)";
     SCOPED_TRACE(Replay);
+    PaintRequests = 0;
     ASSERT_TRUE(Check()) << "before the first event";
     for (int I = 0; I < Count; ++I) {
         Current.clear();
         Drew = false;
+        PaintRequests = 0;
+        PaintsAsked = TPaintsAsked::None;
         Do(DrawEvent());
         ++Tally.Events;
         const bool Agrees = !HasFailure() && Check();
@@ -319,6 +323,7 @@ void RandomEventsFixture::DoPaintRequest() {
     switch (Below(10)) {
     case 0:
         Note("hide and show the window");
+        PaintsAsked = TPaintsAsked::Some;
         Form->hide();
         Form->show();
         if (!QTest::qWaitForWindowExposed(Form.get())) {
@@ -338,6 +343,9 @@ void RandomEventsFixture::DoPaintRequest() {
         Note("repaint the paint box");
         Form->PaintBox1->repaint();
         break;
+    }
+    if (PaintsAsked == TPaintsAsked::None) {
+        PaintsAsked = TPaintsAsked::One;
     }
     Redrawn();
 }
@@ -362,6 +370,7 @@ void RandomEventsFixture::DoResize() {
     // Whatever the toolkit repaints on its own first, then a paint request of the new size.
     QCoreApplication::processEvents();
     Form->PaintBox1->repaint();
+    PaintsAsked = TPaintsAsked::Some;
     Redrawn();
 }
 
@@ -584,9 +593,13 @@ void RandomEventsFixture::DoFault() {
 // ---- the checks ----
 
 bool RandomEventsFixture::Check() {
-    // A drawing nobody asked for may meet the broken cloth: it halts the run like any other.
-    if (Model.HasMesh && Model.Fault == TFault::InPositions && Halted && !Model.Halted) {
-        Model.FailedUnasked();
+    // The paint box draws when it is asked to, and only then: a paint it was not asked for
+    // redraws the frame and moves the trails on.
+    QCoreApplication::processEvents();
+    if (PaintsAsked == TPaintsAsked::Some) {
+        EXPECT_GE(PaintRequests, 1) << "paint requests";
+    } else {
+        EXPECT_EQ(PaintsAsked == TPaintsAsked::One ? 1 : 0, PaintRequests) << "paint requests";
     }
     EXPECT_EQ(Model.Available, Availability());
     EXPECT_EQ(Model.Halted, Halted);

@@ -97,6 +97,10 @@ private:
     bool ModelLogo = false;
     std::int32_t RunGridSize = 0;
     bool Drew = false; // the event ended with a frame drawn and shown
+    // The paint requests the event made of the paint box, and those it received.
+    enum class TPaintsAsked { None, One, Some };
+    TPaintsAsked PaintsAsked = TPaintsAsked::None;
+    int PaintRequests = 0;
     std::deque<std::string> Recent;
     std::string Current;
     QtMessageHandler Previous = nullptr;

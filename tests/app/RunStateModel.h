@@ -137,14 +137,6 @@ public:
     // A frame that completed and left the run halted: its cloth left the view box.
     void LeftTheView() { Halted = true; }
 
-    // A drawing the events did not ask for (the toolkit repainting after a resize, say) met
-    // the broken cloth and failed.
-    void FailedUnasked() {
-        if (HasMesh && Fault == TFault::InPositions) {
-            Fail();
-        }
-    }
-
     void CloseMessage() {
         if (OpenMessages > 0) {
             --OpenMessages;
