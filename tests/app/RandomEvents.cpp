@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QColorDialog>
+#include <QKeySequence>
 
 #include <array>
 #include <iostream>
@@ -392,8 +393,8 @@ void RandomEventsFixture::DoKeyOnControl() {
         // Space opens the list: that is the material list event.
         Key = Qt::Key_Down;
     }
-    Note("key " + std::to_string(Key) + " meant for " + Describe(Meant) + ", focus on " +
-         Describe(Focus));
+    Note("key " + QKeySequence(Key).toString().toStdString() + " meant for " + Describe(Meant) +
+         ", focus on " + Describe(Focus));
     // With no control focused the window itself takes the key, and has no use for it.
     QWidget* Receiver = Focus != nullptr ? Focus : Form.get();
     auto Press = [Receiver, Key] { QTest::keyClick(Receiver, Key); };
@@ -462,7 +463,7 @@ void RandomEventsFixture::DoPaintBoxPress() {
     const Qt::MouseButton Button = Buttons[Below(Buttons.size())];
     const QPoint At(static_cast<int>(Below(static_cast<std::uint64_t>(Form->PaintBox1->width()))),
                     static_cast<int>(Below(static_cast<std::uint64_t>(Form->PaintBox1->height()))));
-    Note("press " + std::to_string(Button) + " in the paint box");
+    Note("press mouse button " + std::to_string(Button) + " in the paint box");
     QTest::mouseClick(Form->PaintBox1, Button, {}, At);
     ModelLogo = !ModelLogo;
 }
