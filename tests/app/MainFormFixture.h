@@ -1,6 +1,8 @@
 // A fresh main window for every test, on a core put back to its start values.
 #pragma once
 
+#include "MeshNodes.h"
+
 #include "app/ColorSwatch.h"
 #include "app/MainForm.h"
 #include "app/PaintBox.h"
@@ -102,15 +104,7 @@ protected:
     }
 
     // Every node, rows from the top and each row from the left.
-    static std::vector<TD3Node*> Nodes() {
-        std::vector<TD3Node*> All;
-        for (TD3Node* Row = Mesh; Row != nullptr; Row = Row->Down()) {
-            for (TD3Node* N = Row; N != nullptr; N = N->Right()) {
-                All.push_back(N);
-            }
-        }
-        return All;
-    }
+    static std::vector<TD3Node*> Nodes() { return MeshNodes(); }
 
     std::unique_ptr<TMainForm> Form;
 };

@@ -1,6 +1,8 @@
 // Every cloth test starts and ends with the settings and shared state at their start values.
 #pragma once
 
+#include "MeshNodes.h"
+
 #include "cloth/Mesh.h"
 #include "cloth/SharedState.h"
 
@@ -28,15 +30,7 @@ protected:
     }
 
     // Every node in the traversal order.
-    static std::vector<TD3Node*> Nodes() {
-        std::vector<TD3Node*> All;
-        for (TD3Node* Row = Mesh; Row != nullptr; Row = Row->Down()) {
-            for (TD3Node* N = Row; N != nullptr; N = N->Right()) {
-                All.push_back(N);
-            }
-        }
-        return All;
-    }
+    static std::vector<TD3Node*> Nodes() { return MeshNodes(); }
 
     // A mesh as Start builds it: spacing from a frame 2 * CenterY high, then recentred.
     static void BuildAt(int CenterX, int CenterY) {
