@@ -1,6 +1,7 @@
 #include "raster/FastBitmap.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -61,8 +62,7 @@ void BMFast::Setup(std::int32_t W, std::int32_t H, std::int32_t B) {
     Words = new std::uint32_t[(static_cast<std::size_t>(Size) + 3) / 4]();
     Pixels = reinterpret_cast<const std::uint8_t*>(Words);
     // All bytes zero: what a fill of the raw value 0 writes.
-    CleanKind = TFillKind::Raw;
-    CleanValue = 0;
+    NewCleanState(TFillKind::Raw, 0);
     Written = {};
     Ready = true;
 }
@@ -75,7 +75,7 @@ void BMFast::Release() {
     Width = 0;
     Height = 0;
     Size = 0;
-    CleanKind = TFillKind::None;
+    NewCleanState(TFillKind::None, 0);
     Written = {};
     Ready = false;
 }
@@ -152,6 +152,25 @@ void BMFast::FillRaw(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int
     Fill(Clip(X1, Y1, X2, Y2), TFillKind::Raw, static_cast<std::uint32_t>(Value) & Mask);
 }
 
+void BMFast::NewCleanState(TFillKind Kind, std::uint32_t Value) {
+    // Shared by every buffer, so that a mark of one buffer never passes for a mark of another.
+    static std::atomic<std::uint64_t> LastId{0};
+    CleanKind = Kind;
+    CleanValue = Value;
+    CleanId = LastId.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+TPixelRect BMFast::ChangedSince(const TBufferMark& Since) const {
+    // Outside the written area every pixel holds the clean value, at the mark and now: only
+    // the two written areas can differ. (A colour fill keeps the fourth bytes, so a fourth byte
+    // written and then covered by a repeated fill stays changed outside the written area.)
+    if (Since.Clean != CleanId || CleanKind == TFillKind::None) {
+        return Clip(0, 0, Width - 1, Height - 1);
+    }
+    return {std::min(Since.Written.X1, Written.X1), std::min(Since.Written.Y1, Written.Y1),
+            std::max(Since.Written.X2, Written.X2), std::max(Since.Written.Y2, Written.Y2)};
+}
+
 bool BMFast::IsWhole(TPixelRect Area) const {
     return Area == TPixelRect{0, 0, Width - 1, Height - 1};
 }
@@ -218,8 +237,7 @@ void BMFast::Fill(TPixelRect Area, TFillKind Kind, std::uint32_t Value) {
         }
     } else {
         FillArea(Area, Kind, Value);
-        CleanKind = Kind;
-        CleanValue = Value;
+        NewCleanState(Kind, Value);
     }
     Written = {};
 }

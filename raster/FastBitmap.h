@@ -37,6 +37,12 @@ struct TPixelRect {
     friend bool operator==(const TPixelRect&, const TPixelRect&) = default;
 };
 
+// What a buffer held at one moment, as far as telling later what has changed since goes.
+struct TBufferMark {
+    std::uint64_t Clean = 0; // which whole fill the clean pixels hold; 0 for none
+    TPixelRect Written;
+};
+
 class BMFast {
 public:
     BMFast() = default;
@@ -76,6 +82,14 @@ public:
     // inside this rectangle.
     TPixelRect WrittenArea() const { return Written; }
 
+    // For a viewer that keeps a copy of the pixels: take a mark with each copy, and the next
+    // copy need take only the pixels changed since that mark.
+    TBufferMark Mark() const { return {CleanId, Written}; }
+    // The pixels whose colour (every byte but the fourth of a 4-byte pixel) may differ from
+    // what it was when Since was taken: the whole buffer when it has been set up or filled
+    // whole with another value since, or when Since is a mark of another buffer or of none.
+    TPixelRect ChangedSince(const TBufferMark& Since) const;
+
     std::int32_t Width = 0;         // pixels; a multiple of 4
     std::int32_t Height = 0;        // pixels
     std::int32_t Size = 0;          // bytes of pixel memory
@@ -109,9 +123,13 @@ private:
 
     // The pixel memory, whole words so that 4-byte pixels can be read and written as words.
     std::uint32_t* Words = nullptr;
+    // Gives CleanKind and CleanValue an identity no other state of any buffer shares.
+    void NewCleanState(TFillKind Kind, std::uint32_t Value);
+
     // The last fill of the whole buffer: outside Written every pixel holds what it wrote.
     TFillKind CleanKind = TFillKind::None;
     std::uint32_t CleanValue = 0;
+    std::uint64_t CleanId = 0;
     TPixelRect Written;
 };
 

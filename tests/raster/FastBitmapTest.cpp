@@ -298,6 +298,32 @@ std::vector<std::uint8_t> FilledEverywhere(const BMFast& B, std::vector<std::uin
     return Bytes;
 }
 
+// The colour bytes of B's pixels: the fourth byte of a 4-byte pixel reads as zero.
+std::vector<std::uint8_t> ColourBytes(const BMFast& B, std::vector<std::uint8_t> Bytes) {
+    if (B.BytesPerPixel == 4) {
+        for (std::size_t I = 3; I < Bytes.size(); I += 4) {
+            Bytes[I] = 0;
+        }
+    }
+    return Bytes;
+}
+
+// A viewer's copy of B's colours, brought up to date by copying only the pixels changed since
+// its mark.
+void UpdateCopy(const BMFast& B, std::vector<std::uint8_t>& Copy, TBufferMark& Mark) {
+    const TPixelRect Changed = B.ChangedSince(Mark);
+    for (std::int32_t Y = Changed.Y1; Y <= Changed.Y2; ++Y) {
+        for (std::int32_t X = Changed.X1; X <= Changed.X2; ++X) {
+            std::copy_n(B.Pixels + B.Offset(X, Y), B.BytesPerPixel,
+                        Copy.begin() + B.Offset(X, Y));
+        }
+    }
+    Copy = ColourBytes(B, std::move(Copy));
+    Mark = B.Mark();
+}
+
+// Also checks, between any two steps, that a copy of the colours kept up to date from the
+// changed areas alone stays equal to the buffer's.
 TEST(FastBitmapTrackingTest, RepeatedWholeFillsWriteWhatFillingEveryPixelWould) {
     std::mt19937 Random(20240613);
     const auto Pick = [&](std::int32_t Low, std::int32_t High) {
@@ -312,7 +338,13 @@ TEST(FastBitmapTrackingTest, RepeatedWholeFillsWriteWhatFillingEveryPixelWould) 
         // filled again.
         bool Colour = true;
         auto Value = static_cast<std::int32_t>(Values[0]);
+        std::vector<std::uint8_t> Copy(static_cast<std::size_t>(B.Size), 0xAB);
+        TBufferMark Mark;
         for (int Step = 0; Step < 20000; ++Step) {
+            if (Pick(0, 2) == 0) {
+                UpdateCopy(B, Copy, Mark);
+                ASSERT_EQ(Copy, ColourBytes(B, Bytes(B))) << Bpp << " bytes, step " << Step;
+            }
             const std::int32_t X = Pick(-3, B.Width + 2);
             const std::int32_t Y = Pick(-3, B.Height + 2);
             switch (Pick(0, 9)) {
@@ -378,6 +410,34 @@ TEST(FastBitmapTrackingTest, WrittenAreaGrowsWithEachWriteAndEmptiesWithAWholeFi
     BMFast Narrow;
     Narrow.Setup(8, 2, 3);
     EXPECT_EQ(Narrow.WordsToWrite({0, 0, 1, 1}), nullptr) << "only 4-byte pixels are words";
+}
+
+TEST(FastBitmapTrackingTest, AreasChangedSinceAMark) {
+    BMFast B;
+    B.Setup(16, 8, 4);
+    const TPixelRect Whole{0, 0, 15, 7};
+    EXPECT_EQ(B.ChangedSince(TBufferMark{}), Whole) << "a mark of nothing";
+    TBufferMark Mark = B.Mark();
+    EXPECT_TRUE(B.ChangedSince(Mark).Empty());
+    B.SetPixel(3, 2, 0xFFFFFF);
+    EXPECT_EQ(B.ChangedSince(Mark), (TPixelRect{3, 2, 3, 2}));
+    Mark = B.Mark();
+    B.FillRaw(0, 0, 15, 7, 0); // restores the pixel
+    B.SetPixel(9, 6, 0xFFFFFF);
+    EXPECT_EQ(B.ChangedSince(Mark), (TPixelRect{3, 2, 9, 6})) << "the old pixel and the new";
+    B.FillRaw(0, 0, 15, 7, 1);
+    EXPECT_EQ(B.ChangedSince(Mark), Whole) << "a whole fill of another value";
+    B.FillRaw(0, 0, 15, 7, 0);
+    EXPECT_EQ(B.ChangedSince(Mark), Whole) << "the same value again, but not known to be";
+
+    BMFast Other;
+    Other.Setup(16, 8, 4);
+    EXPECT_EQ(Other.ChangedSince(B.Mark()), Whole) << "a mark of another buffer";
+    Mark = Other.Mark();
+    Other.Setup(16, 8, 4);
+    EXPECT_EQ(Other.ChangedSince(Mark), Whole) << "set up anew";
+    Other.Release();
+    EXPECT_TRUE(Other.ChangedSince(Mark).Empty()) << "no pixels at all";
 }
 
 } // namespace
