@@ -57,9 +57,17 @@ TMainForm::~TMainForm() {
     }
 }
 
+// A frame the handler presents reaches the screen when the handler ends, in one paint of the
+// window with the texts it set.
+template <typename TAction> void TMainForm::Guarded(TAction&& Action) {
+    PaintBox1->HoldPresents();
+    Reporting(Action);
+    Reporting([this] { PaintBox1->ShowHeldPresents(); });
+}
+
 // Nothing may be thrown through the toolkit's event loop: a failing handler ends here, halts
 // the run and tells the user once.
-template <typename TAction> void TMainForm::Guarded(TAction&& Action) {
+template <typename TAction> void TMainForm::Reporting(TAction&& Action) {
     try {
         Action();
     } catch (const std::exception& Error) {
@@ -114,14 +122,21 @@ void TMainForm::RedrawFrame() {
     }
 }
 
+// A label sized to its text, as it shows a new text; the same text again costs nothing.
+static void ShowText(QLabel* Label, const std::string& Text) {
+    const QString NewText = QString::fromStdString(Text);
+    if (NewText != Label->text()) {
+        Label->setText(NewText);
+        Label->adjustSize();
+    }
+}
+
 void TMainForm::ShowTickText(const std::string& Text) {
-    Label1->setText(QString::fromStdString(Text));
-    Label1->adjustSize();
+    ShowText(Label1, Text);
 }
 
 void TMainForm::ShowBalanceText(const std::string& Text) {
-    Label2->setText(QString::fromStdString(Text));
-    Label2->adjustSize();
+    ShowText(Label2, Text);
 }
 
 void TMainForm::SetAvailable(TCommand Command, bool Available) {

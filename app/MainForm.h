@@ -113,6 +113,7 @@ private:
     void UpdateMinimumSize();
     void Rotate(double Angle, std::int32_t Axis);
     template <typename TAction> void Guarded(TAction&& Action);
+    template <typename TAction> void Reporting(TAction&& Action);
     void ReportFailure(const QString& Message);
 
     std::vector<TAnchoredControl> Anchored;

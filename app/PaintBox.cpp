@@ -1,8 +1,10 @@
 #include "app/PaintBox.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace weft {
@@ -18,60 +20,103 @@ void TPaintBox::Present(const BMFast& Source, std::int32_t X, std::int32_t Y) {
     if (Source.Pixels == nullptr || Source.BytesPerPixel < 3) {
         return;
     }
-    CopyFrame(Source);
-    FrameAt = QPoint(X, Y);
+    const QRect Changed = CopyFrame(Source, QPoint(X, Y));
     if (Painting) {
         return;
     }
+    Unshown |= Changed;
+    if (Holds == 0) {
+        ShowUnshown();
+    }
+}
+
+void TPaintBox::HoldPresents() {
+    ++Holds;
+}
+
+void TPaintBox::ShowHeldPresents() {
+    if (Holds > 0 && --Holds == 0) {
+        ShowUnshown();
+    }
+}
+
+void TPaintBox::ShowUnshown() {
+    if (Unshown.isEmpty()) {
+        return;
+    }
+    const QRect Area = Unshown;
+    Unshown = QRect();
     // Painting the presented frame must not count as a paint request: a request redraws the
     // mesh, and each redraw advances the trails.
     Presenting = true;
-    repaint();
+    repaint(Area);
     Presenting = false;
 }
 
-void TPaintBox::CopyFrame(const BMFast& Source) {
+QRect TPaintBox::CopyFrame(const BMFast& Source, QPoint At) {
     const QSize Size(Source.Width, Source.Height);
+    const QRect Before(FrameAt, Frame.size());
+    TPixelRect Area = Source.ChangedSince(FrameMark);
     if (Frame.size() != Size) {
         Frame = QImage(Size, QImage::Format_RGB32);
+        Area = {0, 0, Source.Width - 1, Source.Height - 1};
     }
-    // The buffer keeps its bottom line first; each pixel is blue, green, red (and a fourth byte,
-    // which a 32-bit picture here must hold opaque).
-    for (std::int32_t Y = 0; Y < Source.Height; ++Y) {
-        const std::uint8_t* From = Source.Pixels + Source.Offset(0, Y);
-        auto* To = reinterpret_cast<QRgb*>(Frame.scanLine(Y));
-        // Read as one little-endian word, blue, green, red and the fourth byte are 0xXXRRGGBB.
-        static_assert(std::endian::native == std::endian::little);
-        if (Source.BytesPerPixel == 4) {
-            // One pass per row: copied and made opaque together.
-            for (std::int32_t X = 0; X < Source.Width; ++X) {
-                std::uint32_t Pixel;
-                std::memcpy(&Pixel, From + 4 * X, sizeof Pixel);
-                To[X] = Pixel | 0xFF000000u;
+    FrameMark = Source.Mark();
+    if (!Area.Empty()) {
+        // The buffer keeps its bottom line first; each pixel is blue, green, red (and a fourth
+        // byte, which a 32-bit picture here must hold opaque).
+        const std::int32_t Count = Area.X2 - Area.X1 + 1;
+        for (std::int32_t Y = Area.Y1; Y <= Area.Y2; ++Y) {
+            const std::uint8_t* From = Source.Pixels + Source.Offset(Area.X1, Y);
+            auto* To = reinterpret_cast<QRgb*>(Frame.scanLine(Y)) + Area.X1;
+            // Read as one little-endian word, blue, green, red and the fourth byte are
+            // 0xXXRRGGBB.
+            static_assert(std::endian::native == std::endian::little);
+            if (Source.BytesPerPixel == 4) {
+                // One pass per row: copied and made opaque together.
+                for (std::int32_t X = 0; X < Count; ++X) {
+                    std::uint32_t Pixel;
+                    std::memcpy(&Pixel, From + 4 * X, sizeof Pixel);
+                    To[X] = Pixel | 0xFF000000u;
+                }
+                continue;
             }
-            continue;
-        }
-        for (std::int32_t X = 0; X < Source.Width; ++X) {
-            To[X] = qRgb(From[2], From[1], From[0]);
-            From += Source.BytesPerPixel;
+            for (std::int32_t X = 0; X < Count; ++X) {
+                To[X] = qRgb(From[2], From[1], From[0]);
+                From += Source.BytesPerPixel;
+            }
         }
     }
+    // A frame of a new size or in a new place, or one whose pixels do not fall on whole device
+    // pixels, is shown whole, and the place of the one before is painted again.
+    const qreal Ratio = devicePixelRatioF();
+    if (Before != QRect(At, Size) || Ratio != std::floor(Ratio)) {
+        FrameAt = At;
+        return Before | QRect(At, Size);
+    }
+    if (Area.Empty()) {
+        return QRect();
+    }
+    return QRect(QPoint(Area.X1, Area.Y1), QPoint(Area.X2, Area.Y2)).translated(At);
 }
 
-void TPaintBox::paintEvent(QPaintEvent*) {
+void TPaintBox::paintEvent(QPaintEvent* Event) {
     if (!Presenting) {
         Frame = QImage();
+        FrameMark = TBufferMark();
         Painting = true;
         emit paintRequested();
         Painting = false;
     }
     QPainter Painter(this);
-    QRegion Background(rect());
+    QRegion Background = Event->region();
     if (!Frame.isNull()) {
         // The buffer is in logical pixels: on a high-density screen it is scaled to the logical
         // rect.
         const QRect Shown(FrameAt, Frame.size());
-        Painter.drawImage(Shown, Frame);
+        for (const QRect& Part : Event->region() & Shown) {
+            Painter.drawImage(Part.topLeft(), Frame, Part.translated(-FrameAt));
+        }
         Background -= Shown;
     }
     for (const QRect& Part : Background) {

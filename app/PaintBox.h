@@ -4,6 +4,7 @@
 #include "raster/FastBitmap.h"
 
 #include <QImage>
+#include <QRect>
 #include <QWidget>
 
 namespace weft {
@@ -19,6 +20,11 @@ public:
     // What the box shows now: null before the first frame, and after a paint that drew none.
     const QImage& ShownFrame() const { return Frame; }
 
+    // Between these two, presented frames are taken at once but put on the screen only at the
+    // end, in the same paint of the window as whatever else a command changed. They nest.
+    void HoldPresents();
+    void ShowHeldPresents();
+
 signals:
     // A genuine paint request (expose, resize, an explicit update): the frame must be redrawn.
     void paintRequested();
@@ -30,10 +36,16 @@ protected:
     void mousePressEvent(QMouseEvent* Event) override;
 
 private:
-    void CopyFrame(const BMFast& Source);
+    // Brings Frame up to Source, copying only the pixels changed since the last copy; gives the
+    // part of the box that changed.
+    QRect CopyFrame(const BMFast& Source, QPoint At);
+    void ShowUnshown();
 
     QImage Frame;
     QPoint FrameAt;
+    TBufferMark FrameMark; // what Source held at the last copy into Frame
+    QRect Unshown;         // of the box: taken from a presented frame, not yet painted
+    int Holds = 0;
     bool Presenting = false; // the paint in progress shows a presented frame: draw nothing anew
     bool Painting = false;   // a genuine paint is in progress: it shows what gets presented
 };

@@ -8,6 +8,7 @@
 #include "raster/Renderer.h"
 
 #include <QBackingStore>
+#include <QPaintEvent>
 
 namespace weft {
 namespace {
@@ -59,6 +60,26 @@ protected:
     }
 
     QColor Background() const { return Form->palette().color(QPalette::Window); }
+
+    // What reached the window's backing store, read without asking the paint box to paint,
+    // is the frame buffer pixel for pixel, and the background right of the copy.
+    void ExpectTheStoreShowsTheFrameBuffer() const {
+        const auto* Store = dynamic_cast<const QImage*>(Form->backingStore()->paintDevice());
+        ASSERT_NE(nullptr, Store);
+        const qreal Ratio = Form->devicePixelRatioF();
+        const QPoint Box = Form->PaintBox1->pos();
+        auto Seen = [&](int X, int Y) {
+            return Store->pixel(static_cast<int>((Box.x() + X + 0.5) * Ratio),
+                                static_cast<int>((Box.y() + Y + 0.5) * Ratio));
+        };
+        for (int Y = 0; Y < FrameBuffer->Height; ++Y) {
+            for (int X = 0; X < FrameBuffer->Width; ++X) {
+                ASSERT_EQ(FrameColor(X, Y), Seen(X, Y) & 0xFFFFFFu) << X << ", " << Y;
+            }
+            ASSERT_EQ(Background().rgb(), Seen(FrameBuffer->Width, Y))
+                << "the column right of the copy";
+        }
+    }
 };
 
 TEST_F(PresentationTest, BeforeTheFirstStartThePaintBoxShowsTheBackground) {
@@ -82,24 +103,43 @@ TEST_F(PresentationTest, AFrameIsShownUprightAtOnceInOneCopyOfTheBuffersWidth) {
             ASSERT_EQ(FrameColor(X, Y), Frame.pixel(X, Y) & 0xFFFFFFu) << X << ", " << Y;
         }
     }
-    // What reached the window's backing store, read without asking the paint box to paint.
-    const auto* Store = dynamic_cast<const QImage*>(Form->backingStore()->paintDevice());
-    ASSERT_NE(nullptr, Store);
-    const qreal Ratio = Form->devicePixelRatioF();
-    const QPoint Box = Form->PaintBox1->pos();
-    auto Seen = [&](int X, int Y) {
-        return Store->pixel(static_cast<int>((Box.x() + X + 0.5) * Ratio),
-                            static_cast<int>((Box.y() + Y + 0.5) * Ratio));
-    };
+    ExpectTheStoreShowsTheFrameBuffer();
     int Lit = 0;
     for (int Y = 0; Y < 329; ++Y) {
         for (int X = 0; X < 440; ++X) {
-            ASSERT_EQ(FrameColor(X, Y), Seen(X, Y) & 0xFFFFFFu) << X << ", " << Y;
             Lit += FrameColor(X, Y) != 0;
         }
-        ASSERT_EQ(Background().rgb(), Seen(440, Y)) << "column 440 is not covered by the copy";
     }
     EXPECT_GT(Lit, 100) << "the cloth is drawn";
+}
+
+// A frame is shown by copying and painting only what changed since the one before; the screen
+// must still show every frame whole, whatever appears or goes between frames.
+TEST_F(PresentationTest, EveryFrameReachesTheScreenWhole) {
+    RunAKnockedCloth(1);
+    for (int Frame = 0; Frame < 14; ++Frame) {
+        switch (Frame) {
+        case 3:
+        case 9:
+            Click(Form->PaintBox1); // the logo, far from the cloth, comes and goes
+            break;
+        case 5:
+        case 7:
+            Click(Form->CheckBox1); // the normals
+            break;
+        case 11:
+            Click(Form->Button8); // rotated
+            break;
+        default:
+            break;
+        }
+        Tick();
+        ASSERT_NO_FATAL_FAILURE(ExpectTheStoreShowsTheFrameBuffer()) << "frame " << Frame;
+    }
+    Click(Form->Button3);
+    Click(Form->Button1);
+    Tick();
+    ExpectTheStoreShowsTheFrameBuffer();
 }
 
 TEST_F(PresentationTest, EachFrameAdvancesTheTrailsOnce) {
@@ -233,6 +273,72 @@ TEST_F(PresentationTest, TheFrameFillsTheLogicalRectAtAnyPixelDensity) {
         }
     }
     EXPECT_GT(Lit, 100);
+}
+
+// The paint events of a widget, as regions.
+class TPaintRegions : public QObject {
+public:
+    explicit TPaintRegions(QWidget* Widget) { Widget->installEventFilter(this); }
+    std::vector<QRegion> Seen;
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override {
+        if (Event->type() == QEvent::Paint) {
+            Seen.push_back(static_cast<QPaintEvent*>(Event)->region());
+        }
+        return false;
+    }
+};
+
+TEST(PaintBoxTest, PaintsOnlyWhatChangedSinceTheFrameBefore) {
+    BMFast Buffer;
+    Buffer.Setup(64, 48, 4);
+    TPaintBox Box;
+    Box.resize(70, 48);
+    Box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Box));
+    TPaintRegions Paints(&Box);
+    Buffer.FillRect(0, 0, 63, 47, 0);
+    Buffer.CopyTo(Box, 0, 0);
+    ASSERT_EQ(1u, Paints.Seen.size());
+    EXPECT_EQ(QRegion(0, 0, 64, 48), Paints.Seen.back()) << "the first frame is painted whole";
+
+    Buffer.SetPixel(10, 20, 0xFFFFFF);
+    Buffer.CopyTo(Box, 0, 0);
+    ASSERT_EQ(2u, Paints.Seen.size());
+    EXPECT_EQ(QRegion(10, 20, 1, 1), Paints.Seen.back());
+
+    // The next frame clears the pixel and draws another.
+    Buffer.FillRect(0, 0, 63, 47, 0);
+    Buffer.SetPixel(30, 5, 0x00FF00);
+    Buffer.CopyTo(Box, 0, 0);
+    ASSERT_EQ(3u, Paints.Seen.size());
+    EXPECT_EQ(QRegion(10, 5, 21, 16), Paints.Seen.back());
+    EXPECT_EQ(qRgb(0, 0, 0), Box.ShownFrame().pixel(10, 20));
+    EXPECT_EQ(qRgb(0, 255, 0), Box.ShownFrame().pixel(30, 5));
+
+    Buffer.FillRect(0, 0, 63, 47, 0);
+    Buffer.SetPixel(30, 5, 0x00FF00);
+    Buffer.CopyTo(Box, 0, 0);
+    ASSERT_EQ(4u, Paints.Seen.size());
+    EXPECT_EQ(QRegion(30, 5, 1, 1), Paints.Seen.back()) << "the same frame again";
+
+    // Held, two frames reach the screen in one paint.
+    Box.HoldPresents();
+    Buffer.SetPixel(1, 1, 0xFF0000);
+    Buffer.CopyTo(Box, 0, 0);
+    Buffer.SetPixel(60, 40, 0xFF0000);
+    Buffer.CopyTo(Box, 0, 0);
+    EXPECT_EQ(4u, Paints.Seen.size());
+    Box.ShowHeldPresents();
+    ASSERT_EQ(5u, Paints.Seen.size());
+    EXPECT_EQ(QRegion(1, 1, 60, 40), Paints.Seen.back());
+
+    Buffer.FillRect(0, 0, 63, 47, 0x0000FF);
+    Buffer.CopyTo(Box, 0, 0);
+    ASSERT_EQ(6u, Paints.Seen.size());
+    EXPECT_EQ(QRegion(0, 0, 64, 48), Paints.Seen.back()) << "a new background";
+    EXPECT_EQ(qRgb(255, 0, 0), Box.ShownFrame().pixel(60, 40));
 }
 
 TEST(PaintBoxTest, PresentsThreeAndFourBytePixelsUprightAndOpaque) {
