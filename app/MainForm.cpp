@@ -5,6 +5,7 @@
 #include "app/ColorSwatch.h"
 #include "app/Logo.h"
 #include "app/PaintBox.h"
+#include "app/StatusLabel.h"
 #include "cloth/Mesh.h"
 #include "cloth/MeshOps.h"
 #include "cloth/Settings.h"
@@ -122,21 +123,12 @@ void TMainForm::RedrawFrame() {
     }
 }
 
-// A label sized to its text, as it shows a new text; the same text again costs nothing.
-static void ShowText(QLabel* Label, const std::string& Text) {
-    const QString NewText = QString::fromStdString(Text);
-    if (NewText != Label->text()) {
-        Label->setText(NewText);
-        Label->adjustSize();
-    }
-}
-
 void TMainForm::ShowTickText(const std::string& Text) {
-    ShowText(Label1, Text);
+    Label1->ShowText(QString::fromStdString(Text));
 }
 
 void TMainForm::ShowBalanceText(const std::string& Text) {
-    ShowText(Label2, Text);
+    Label2->ShowText(QString::fromStdString(Text));
 }
 
 void TMainForm::SetAvailable(TCommand Command, bool Available) {

@@ -23,6 +23,7 @@ namespace weft {
 
 class TColorSwatch;
 class TPaintBox;
+class TStatusLabel;
 
 inline constexpr int StartClientWidth = 536;
 inline constexpr int StartClientHeight = 348;
@@ -41,8 +42,8 @@ public:
     TPaintBox* PaintBox1 = nullptr;
     QTimer* Timer1 = nullptr;
     QPushButton* Button2 = nullptr; // Knock
-    QLabel* Label1 = nullptr;       // tick text
-    QLabel* Label2 = nullptr;       // balance text
+    TStatusLabel* Label1 = nullptr; // tick text
+    TStatusLabel* Label2 = nullptr; // balance text
     QPushButton* Button3 = nullptr; // Stop
     QPushButton* Button4 = nullptr; // Pause
     QLabel* Image1 = nullptr;       // hidden: carries the logo picture

@@ -5,6 +5,7 @@
 #include "app/ColorSwatch.h"
 #include "app/Logo.h"
 #include "app/PaintBox.h"
+#include "app/StatusLabel.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -115,12 +116,18 @@ const std::array<const char*, 5> MaterialItems{"normal", "dance", "spring", "ang
 constexpr int MaterialItemHeight = 16;
 
 // A label's own text is what a screen reader speaks; the description says what it stands for.
-QLabel* NewLabel(QWidget* Parent, const char* Name, const char* Text, const char* Description) {
-    auto* Label = new QLabel(QString::fromLatin1(Text), Parent);
+template <class TLabel = QLabel>
+TLabel* NewLabel(QWidget* Parent, const char* Name, const char* Text, const char* Description) {
+    auto* Label = new TLabel(QString::fromLatin1(Text), Parent);
     Label->setObjectName(QString::fromLatin1(Name));
     Label->setTextFormat(Qt::PlainText);
     Label->setAccessibleDescription(QString::fromLatin1(Description));
     return Label;
+}
+
+TStatusLabel* NewStatusLabel(QWidget* Parent, const char* Name, const char* Text,
+                             const char* Description) {
+    return NewLabel<TStatusLabel>(Parent, Name, Text, Description);
 }
 
 } // namespace
@@ -205,11 +212,11 @@ void TMainForm::CreateChoiceControls() {
 }
 
 void TMainForm::CreateDisplayControls() {
-    Label2 = NewLabel(this, "Label2", "deviation",
-                      "Largest move of a node in the last frame, times 1000");
+    Label2 = NewStatusLabel(this, "Label2", "deviation",
+                            "Largest move of a node in the last frame, times 1000");
     Place(Label2, {8, 304, 43, 13});
     Label2->adjustSize();
-    Label1 = NewLabel(this, "Label1", "tick", "Timer ticks since Start");
+    Label1 = NewStatusLabel(this, "Label1", "tick", "Timer ticks since Start");
     Place(Label1, {8, 320, 17, 13});
     Label1->adjustSize();
     Label3->adjustSize();

@@ -6,6 +6,7 @@
 #include "app/ColorSwatch.h"
 #include "app/MainForm.h"
 #include "app/PaintBox.h"
+#include "app/StatusLabel.h"
 #include "cloth/Mesh.h"
 #include "cloth/SharedState.h"
 #include "raster/CoreState.h"
