@@ -14,13 +14,15 @@ namespace weft {
 
 namespace {
 
-// Kept between runs only to save the allocations; every run gathers the mesh afresh, since
+// Kept between runs: the arrays, to save the allocations, and the nodes of the grid, to save
+// a walk through their links. Every run loads the positions and velocities afresh, since
 // Recenter, RotateMesh, Knock, PinColumn and the gusts move the nodes between frames.
 struct TWorkspace {
     TWaveState State;
     std::vector<TD3Node*> Nodes; // row after row
     std::int32_t Rows = 0;
     std::int32_t Columns = 0;
+    std::uint64_t Generation = 0; // MeshGeneration() when Nodes was gathered; 0 for none
 
     TD3Node* At(std::int32_t I, std::int32_t J) const {
         if (I < 0 || I >= Rows || J < 0 || J >= Columns) {
@@ -105,6 +107,22 @@ bool ConstantsOf(const TD3Node& N, TWaveConstants& C, TVec3& GravityForce) {
     return true;
 }
 
+// The mesh as a built grid in W, or false. The nodes of an earlier run are taken again
+// without a walk through the links (which must wait for each node in turn) when no node has
+// been released since and the links still make exactly that grid from Mesh.
+bool GatherGrid(TWorkspace& W) {
+    if (W.Generation == MeshGeneration() && !W.Nodes.empty() && W.Nodes.front() == Mesh &&
+        IsBuiltGrid(W)) {
+        return true;
+    }
+    W.Generation = 0;
+    if (!GatherRows(W) || !IsBuiltGrid(W)) {
+        return false;
+    }
+    W.Generation = MeshGeneration();
+    return true;
+}
+
 using TWaveSubstep = void (*)(TWaveState&, const TWaveConstants&, bool);
 
 struct TPathKernel {
@@ -139,14 +157,13 @@ TFields FieldsOf(TWaveState& S) {
     return F;
 }
 
-// Visit(Node, Slot) for every node, wave after wave, so that the slots are visited in order.
+// Visit(Node, Slot) for every node, in the order of the nodes in memory: the arrays are small
+// and were just used, while the nodes may have to come from further away.
 template <class TVisit> void ForEachSlot(const TWorkspace& W, TVisit Visit) {
     const TWaveLayout& Layout = W.State.Layout();
-    for (std::int32_t T = 0; T < Layout.Waves(); ++T) {
-        const std::ptrdiff_t First = Layout.Offset(T);
-        for (std::int32_t K = 0; K < Layout.Count(T); ++K) {
-            const std::int32_t I = Layout.FirstRow(T) + K;
-            Visit(*W.At(I, T - 2 * I), First + K);
+    for (std::int32_t I = 0; I < W.Rows; ++I) {
+        for (std::int32_t J = 0; J < W.Columns; ++J) {
+            Visit(*W.Nodes[static_cast<std::size_t>(I * W.Columns + J)], Layout.SlotOf(I, J));
         }
     }
 }
@@ -259,8 +276,8 @@ void RunSubstepsOn(TStepPath Path, std::int32_t Count) {
     const TPathKernel Kernel = KernelOf(Path);
     TWaveConstants C;
     TVec3 GravityForce;
-    if (Kernel.Substep == nullptr || !StepPathAvailable(Path) || !GatherRows(W) ||
-        !IsBuiltGrid(W) || !ConstantsOf(*Mesh, C, GravityForce)) {
+    if (Kernel.Substep == nullptr || !StepPathAvailable(Path) || !GatherGrid(W) ||
+        !ConstantsOf(*Mesh, C, GravityForce)) {
         RunPlain(Count);
         return;
     }

@@ -37,6 +37,7 @@ private:
 
 std::unique_ptr<TNodeArena> MeshArena; // the nodes of the current mesh
 std::unique_ptr<TNodeArena> NewArena;  // the nodes of a mesh being built
+std::uint64_t Generation = 1;
 
 TD3Node* NewNode() {
     if (!NewArena) {
@@ -96,6 +97,7 @@ void LinkRows(TD3Node& P, TD3Node& Q) {
 
 void BuildMesh() {
     const auto Count = static_cast<std::size_t>(GridSize > 0 ? GridSize : 1);
+    ++Generation;
     NewArena = std::make_unique<TNodeArena>(Count * Count);
     Mesh = BuildRow();
     TD3Node* Upper = Mesh;
@@ -109,9 +111,14 @@ void BuildMesh() {
 }
 
 void ReleaseMesh() {
+    ++Generation;
     Mesh = nullptr;
     MeshArena.reset();
     NewArena.reset();
+}
+
+std::uint64_t MeshGeneration() {
+    return Generation;
 }
 
 int MeshNodeCount() {

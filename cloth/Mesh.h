@@ -3,6 +3,8 @@
 
 #include "cloth/Node.h"
 
+#include <cstdint>
+
 namespace weft {
 
 // The top-left node of the current mesh; none until the first Start. Every operation reaches
@@ -21,6 +23,9 @@ TD3Node* AppendRight(TD3Node& L);
 void LinkRows(TD3Node& P, TD3Node& Q);
 // Releases the current mesh; Mesh becomes none.
 void ReleaseMesh();
+// Changes whenever nodes are released (by BuildMesh and ReleaseMesh), and only then: pointers
+// to nodes taken while it held one value can be followed as long as it still does.
+std::uint64_t MeshGeneration();
 // The number of nodes of the current mesh (0 without one).
 int MeshNodeCount();
 

@@ -32,6 +32,8 @@ enum class TDisturb {
     HugePosition,     // one node so far away that its springs' lengths overflow
     HeavyNode,        // one node with twice the mass: not a mesh BuildMesh makes
     FarAway,          // the whole mesh moved so far along X that its rows collapse to a point
+    CutLink,          // one node's link to its right neighbour cut both ways: not a full grid
+    Rebuilt,          // a new mesh three nodes a side smaller, as the next Start builds it
 };
 
 struct TScenario {
@@ -44,6 +46,7 @@ struct TScenario {
     double Turn = 0.0;      // each frame turns the mesh by this angle about the next axis
     double MaxStepAt = 0.0; // MaxStep at the start of each frame
     TDisturb Disturb = TDisturb::None;
+    int DisturbAt = 0; // the frame before which the disturbance comes
     TScreenCenter Center{220, 164};
     bool MustHalt = false; // the run is meant to leave the view box
     int Raises = 0;        // the error flags the run is meant to raise
@@ -125,6 +128,16 @@ void FastPhysics::Disturb(TDisturb How) {
             M->Position.X += 1e200;
         }
         break;
+    case TDisturb::CutLink:
+        N.Right()->Left() = nullptr;
+        N.Right() = nullptr;
+        break;
+    case TDisturb::Rebuilt:
+        GridSize = std::max(2, GridSize - 3);
+        BuildMesh();
+        Recenter();
+        Knock(KnockAmplitude());
+        break;
     }
 }
 
@@ -145,11 +158,12 @@ TRunRecord FastPhysics::RunScenario(const TScenario& S, TStepPath Path) {
     MeshOrigin = {Mesh->Position.X, Mesh->Position.Y};
     Halted = false;
     Knock(KnockAmplitude());
-    Disturb(S.Disturb);
 
     TRunRecord Record;
-    Record.Columns = GridSize;
     for (int Frame = 0; Frame < S.Frames; ++Frame) {
+        if (Frame == S.DisturbAt) {
+            Disturb(S.Disturb);
+        }
         if (S.Turn != 0.0) {
             RotationAngle = S.Turn;
             RotateMesh(1 + Frame % 3);
@@ -175,6 +189,7 @@ TRunRecord FastPhysics::RunScenario(const TScenario& S, TStepPath Path) {
         }
         std::feclearexcept(FE_ALL_EXCEPT);
     }
+    Record.Columns = GridSize;
     for (const TD3Node* N : Nodes()) {
         Record.Nodes.push_back(StateOf(*N));
     }
@@ -307,6 +322,20 @@ std::vector<TScenario> Scenarios() {
         S.Frames = 4;
         S.Raises = D.Raises;
         S.MustHalt = D.Halts;
+        All.push_back(S);
+    }
+    // The same mesh between runs is taken as the grid gathered before only while it still is
+    // that grid.
+    const TDisturbed Later[] = {
+        {"HeavyNodeLater", 3, TDisturb::HeavyNode, 0, false},
+        {"CutLinkLater", 0, TDisturb::CutLink, 0, false},
+        {"RebuiltLater", 4, TDisturb::Rebuilt, 0, false},
+    };
+    for (const TDisturbed& D : Later) {
+        TScenario S = Named(D.Name, D.Preset);
+        S.Disturb = D.How;
+        S.DisturbAt = 2;
+        S.Frames = 5;
         All.push_back(S);
     }
     return All;
