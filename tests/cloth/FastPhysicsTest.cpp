@@ -307,6 +307,7 @@ std::vector<TScenario> Scenarios() {
         TDisturb How;
         int Raises;
         bool Halts;
+        int At = 0;
     };
     const TDisturbed Disturbed[] = {
         {"NaNPosition", 0, TDisturb::NaNPosition, FE_INVALID, false},
@@ -315,27 +316,19 @@ std::vector<TScenario> Scenarios() {
         {"HugePosition", 2, TDisturb::HugePosition, FE_OVERFLOW | FE_INVALID, false},
         {"HeavyNode", 3, TDisturb::HeavyNode, 0, false},
         {"FarAway", 0, TDisturb::FarAway, 0, true},
+        // Between runs of the same mesh: the grid gathered before is taken again only while
+        // it still is that grid.
+        {"HeavyNodeLater", 3, TDisturb::HeavyNode, 0, false, 2},
+        {"CutLinkLater", 0, TDisturb::CutLink, 0, false, 2},
+        {"RebuiltLater", 4, TDisturb::Rebuilt, 0, false, 2},
     };
     for (const TDisturbed& D : Disturbed) {
         TScenario S = Named(D.Name, D.Preset);
         S.Disturb = D.How;
-        S.Frames = 4;
+        S.DisturbAt = D.At;
+        S.Frames = D.At + 4;
         S.Raises = D.Raises;
         S.MustHalt = D.Halts;
-        All.push_back(S);
-    }
-    // The same mesh between runs is taken as the grid gathered before only while it still is
-    // that grid.
-    const TDisturbed Later[] = {
-        {"HeavyNodeLater", 3, TDisturb::HeavyNode, 0, false},
-        {"CutLinkLater", 0, TDisturb::CutLink, 0, false},
-        {"RebuiltLater", 4, TDisturb::Rebuilt, 0, false},
-    };
-    for (const TDisturbed& D : Later) {
-        TScenario S = Named(D.Name, D.Preset);
-        S.Disturb = D.How;
-        S.DisturbAt = 2;
-        S.Frames = 5;
         All.push_back(S);
     }
     return All;
