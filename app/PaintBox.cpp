@@ -35,13 +35,17 @@ void TPaintBox::HoldPresents() {
 }
 
 void TPaintBox::ShowHeldPresents() {
-    if (Holds > 0 && --Holds == 0) {
-        ShowUnshown();
+    if (Holds > 0) {
+        --Holds;
     }
+    // Not only at the end of the outermost hold: a handler run by a modal dialog's loop inside
+    // another handler shows its frames as it ends.
+    ShowUnshown();
 }
 
 void TPaintBox::ShowUnshown() {
-    if (Unshown.isEmpty()) {
+    // A paint in progress cannot start another; what it does not cover is shown after it.
+    if (Unshown.isEmpty() || Painting) {
         return;
     }
     const QRect Area = Unshown;

@@ -21,7 +21,8 @@ public:
     const QImage& ShownFrame() const { return Frame; }
 
     // Between these two, presented frames are taken at once but put on the screen only at the
-    // end, in the same paint of the window as whatever else a command changed. They nest.
+    // end, in the same paint of the window as whatever else a command changed. They nest, and
+    // the end of each shows what was presented before it.
     void HoldPresents();
     void ShowHeldPresents();
 

@@ -142,6 +142,24 @@ TEST_F(PresentationTest, EveryFrameReachesTheScreenWhole) {
     ExpectTheStoreShowsTheFrameBuffer();
 }
 
+// The timer goes on while the colour dialog is open, and so do the frames behind it.
+TEST_F(PresentationTest, FramesReachTheScreenBehindTheColourDialog) {
+    RunAKnockedCloth(1);
+    bool Checked = false;
+    QTimer::singleShot(0, [this, &Checked] {
+        QWidget* Dialog = QApplication::activeModalWidget();
+        ASSERT_NE(nullptr, Dialog);
+        for (int Frame = 0; Frame < 3; ++Frame) {
+            Tick();
+            ExpectTheStoreShowsTheFrameBuffer();
+        }
+        Checked = true;
+        QMetaObject::invokeMethod(Dialog, "reject");
+    });
+    Click(Form->Shape1);
+    EXPECT_TRUE(Checked);
+}
+
 TEST_F(PresentationTest, EachFrameAdvancesTheTrailsOnce) {
     RunAKnockedCloth(1);
     for (int I = 0; I < 3; ++I) {
