@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -57,51 +58,78 @@ void TPaintBox::ShowUnshown() {
     Presenting = false;
 }
 
+namespace {
+
+// The pixel of the buffer at From as the picture holds it. A pixel of the buffer is blue, green,
+// red and a fourth byte, which the picture must hold opaque: read as one little-endian word,
+// 0xXXRRGGBB.
+template <std::int32_t BytesPerPixel> std::uint32_t ShownPixel(const std::uint8_t* From) {
+    static_assert(std::endian::native == std::endian::little);
+    if constexpr (BytesPerPixel == 4) {
+        std::uint32_t Pixel;
+        std::memcpy(&Pixel, From, sizeof Pixel);
+        return Pixel | 0xFF000000u;
+    } else {
+        return qRgb(From[2], From[1], From[0]);
+    }
+}
+
+// Copies Count pixels into To; whether any of them differed from what To held.
+template <std::int32_t BytesPerPixel>
+bool CopyRow(const std::uint8_t* From, QRgb* To, std::int32_t Count) {
+    // A pass that only reads comes first: a row drawn again just as it was is left alone.
+    std::uint32_t Differ = 0;
+    for (std::int32_t X = 0; X < Count; ++X) {
+        Differ |= ShownPixel<BytesPerPixel>(From + X * BytesPerPixel) ^ To[X];
+    }
+    if (Differ == 0) {
+        return false;
+    }
+    for (std::int32_t X = 0; X < Count; ++X) {
+        To[X] = ShownPixel<BytesPerPixel>(From + X * BytesPerPixel);
+    }
+    return true;
+}
+
+bool CopyRow(const std::uint8_t* From, std::int32_t BytesPerPixel, QRgb* To, std::int32_t Count) {
+    return BytesPerPixel == 4 ? CopyRow<4>(From, To, Count) : CopyRow<3>(From, To, Count);
+}
+
+} // namespace
+
 QRect TPaintBox::CopyFrame(const BMFast& Source, QPoint At) {
     const QSize Size(Source.Width, Source.Height);
     const QRect Before(FrameAt, Frame.size());
     TPixelRect Area = Source.ChangedSince(FrameMark);
-    if (Frame.size() != Size) {
+    const bool NewPicture = Frame.size() != Size;
+    if (NewPicture) {
         Frame = QImage(Size, QImage::Format_RGB32);
         Area = {0, 0, Source.Width - 1, Source.Height - 1};
     }
     FrameMark = Source.Mark();
-    if (!Area.Empty()) {
-        // The buffer keeps its bottom line first; each pixel is blue, green, red (and a fourth
-        // byte, which a 32-bit picture here must hold opaque).
-        const std::int32_t Count = Area.X2 - Area.X1 + 1;
-        for (std::int32_t Y = Area.Y1; Y <= Area.Y2; ++Y) {
-            const std::uint8_t* From = Source.Pixels + Source.Offset(Area.X1, Y);
-            auto* To = reinterpret_cast<QRgb*>(Frame.scanLine(Y)) + Area.X1;
-            // Read as one little-endian word, blue, green, red and the fourth byte are
-            // 0xXXRRGGBB.
-            static_assert(std::endian::native == std::endian::little);
-            if (Source.BytesPerPixel == 4) {
-                // One pass per row: copied and made opaque together.
-                for (std::int32_t X = 0; X < Count; ++X) {
-                    std::uint32_t Pixel;
-                    std::memcpy(&Pixel, From + 4 * X, sizeof Pixel);
-                    To[X] = Pixel | 0xFF000000u;
-                }
-                continue;
-            }
-            for (std::int32_t X = 0; X < Count; ++X) {
-                To[X] = qRgb(From[2], From[1], From[0]);
-                From += Source.BytesPerPixel;
-            }
+    // The rows of Area that now differ from what the box shows; the buffer keeps its bottom
+    // line first.
+    std::int32_t FirstChanged = Area.Y2 + 1;
+    std::int32_t LastChanged = Area.Y1 - 1;
+    const std::int32_t Count = Area.X2 - Area.X1 + 1;
+    for (std::int32_t Y = Area.Y1; Y <= Area.Y2; ++Y) {
+        if (CopyRow(Source.Pixels + Source.Offset(Area.X1, Y), Source.BytesPerPixel,
+                    reinterpret_cast<QRgb*>(Frame.scanLine(Y)) + Area.X1, Count)) {
+            FirstChanged = std::min(FirstChanged, Y);
+            LastChanged = Y;
         }
     }
     // A frame of a new size or in a new place, or one whose pixels do not fall on whole device
     // pixels, is shown whole, and the place of the one before is painted again.
     const qreal Ratio = devicePixelRatioF();
-    if (Before != QRect(At, Size) || Ratio != std::floor(Ratio)) {
+    if (NewPicture || Before != QRect(At, Size) || Ratio != std::floor(Ratio)) {
         FrameAt = At;
         return Before | QRect(At, Size);
     }
-    if (Area.Empty()) {
+    if (FirstChanged > LastChanged) {
         return QRect();
     }
-    return QRect(QPoint(Area.X1, Area.Y1), QPoint(Area.X2, Area.Y2)).translated(At);
+    return QRect(QPoint(Area.X1, FirstChanged), QPoint(Area.X2, LastChanged)).translated(At);
 }
 
 void TPaintBox::paintEvent(QPaintEvent* Event) {

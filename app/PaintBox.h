@@ -37,8 +37,8 @@ protected:
     void mousePressEvent(QMouseEvent* Event) override;
 
 private:
-    // Brings Frame up to Source, copying only the pixels changed since the last copy; gives the
-    // part of the box that changed.
+    // Brings Frame up to Source, looking only at the pixels Source may have changed since the
+    // last copy; gives the part of the box that shows something new.
     QRect CopyFrame(const BMFast& Source, QPoint At);
     void ShowUnshown();
 

@@ -335,26 +335,26 @@ TEST(PaintBoxTest, PaintsOnlyWhatChangedSinceTheFrameBefore) {
     EXPECT_EQ(qRgb(0, 0, 0), Box.ShownFrame().pixel(10, 20));
     EXPECT_EQ(qRgb(0, 255, 0), Box.ShownFrame().pixel(30, 5));
 
+    // The same frame drawn again shows nothing new: nothing is painted.
     Buffer.FillRect(0, 0, 63, 47, 0);
     Buffer.SetPixel(30, 5, 0x00FF00);
     Buffer.CopyTo(Box, 0, 0);
-    ASSERT_EQ(4u, Paints.Seen.size());
-    EXPECT_EQ(QRegion(30, 5, 1, 1), Paints.Seen.back()) << "the same frame again";
+    EXPECT_EQ(3u, Paints.Seen.size());
 
-    // Held, two frames reach the screen in one paint.
+    // Held, two frames reach the screen in one paint, of the rows that changed.
     Box.HoldPresents();
     Buffer.SetPixel(1, 1, 0xFF0000);
     Buffer.CopyTo(Box, 0, 0);
     Buffer.SetPixel(60, 40, 0xFF0000);
     Buffer.CopyTo(Box, 0, 0);
-    EXPECT_EQ(4u, Paints.Seen.size());
+    EXPECT_EQ(3u, Paints.Seen.size());
     Box.ShowHeldPresents();
-    ASSERT_EQ(5u, Paints.Seen.size());
+    ASSERT_EQ(4u, Paints.Seen.size());
     EXPECT_EQ(QRegion(1, 1, 60, 40), Paints.Seen.back());
 
     Buffer.FillRect(0, 0, 63, 47, 0x0000FF);
     Buffer.CopyTo(Box, 0, 0);
-    ASSERT_EQ(6u, Paints.Seen.size());
+    ASSERT_EQ(5u, Paints.Seen.size());
     EXPECT_EQ(QRegion(0, 0, 64, 48), Paints.Seen.back()) << "a new background";
     EXPECT_EQ(qRgb(255, 0, 0), Box.ShownFrame().pixel(60, 40));
 }
