@@ -103,7 +103,9 @@ QRect TPaintBox::CopyFrame(const BMFast& Source, QPoint At) {
     TPixelRect Area = Source.ChangedSince(FrameMark);
     const bool NewPicture = Frame.size() != Size;
     if (NewPicture) {
+        // Filled, so that every pixel has a value to be compared with.
         Frame = QImage(Size, QImage::Format_RGB32);
+        Frame.fill(0u);
         Area = {0, 0, Source.Width - 1, Source.Height - 1};
     }
     FrameMark = Source.Mark();
