@@ -125,11 +125,6 @@ TLabel* NewLabel(QWidget* Parent, const char* Name, const char* Text, const char
     return Label;
 }
 
-TStatusLabel* NewStatusLabel(QWidget* Parent, const char* Name, const char* Text,
-                             const char* Description) {
-    return NewLabel<TStatusLabel>(Parent, Name, Text, Description);
-}
-
 } // namespace
 
 QFont ControlFont() {
@@ -212,11 +207,11 @@ void TMainForm::CreateChoiceControls() {
 }
 
 void TMainForm::CreateDisplayControls() {
-    Label2 = NewStatusLabel(this, "Label2", "deviation",
-                            "Largest move of a node in the last frame, times 1000");
+    Label2 = NewLabel<TStatusLabel>(this, "Label2", "deviation",
+                                    "Largest move of a node in the last frame, times 1000");
     Place(Label2, {8, 304, 43, 13});
     Label2->adjustSize();
-    Label1 = NewStatusLabel(this, "Label1", "tick", "Timer ticks since Start");
+    Label1 = NewLabel<TStatusLabel>(this, "Label1", "tick", "Timer ticks since Start");
     Place(Label1, {8, 320, 17, 13});
     Label1->adjustSize();
     Label3->adjustSize();

@@ -137,7 +137,6 @@ QRect TPaintBox::CopyFrame(const BMFast& Source, QPoint At) {
 void TPaintBox::paintEvent(QPaintEvent* Event) {
     if (!Presenting) {
         Frame = QImage();
-        FrameMark = TBufferMark();
         Painting = true;
         emit paintRequested();
         Painting = false;

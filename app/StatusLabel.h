@@ -49,9 +49,9 @@ private:
     int LineHeight = 0; // the height of a line of text, as a plain label sizes it
     QSize LaidSize;
     std::vector<TPiece> Pieces;
-    QStaticText Head;          // the text before the number
+    QStaticText Head; // the text before the number
     qreal HeadWidth = 0.0;
-    QStaticText Digits[10];    // laid out on first use
+    QStaticText Digits[10]; // laid out on first use
     qreal DigitWidths[10] = {};
 };
 

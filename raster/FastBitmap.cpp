@@ -167,8 +167,7 @@ TPixelRect BMFast::ChangedSince(const TBufferMark& Since) const {
     if (Since.Clean != CleanId || CleanKind == TFillKind::None) {
         return Clip(0, 0, Width - 1, Height - 1);
     }
-    return {std::min(Since.Written.X1, Written.X1), std::min(Since.Written.Y1, Written.Y1),
-            std::max(Since.Written.X2, Written.X2), std::max(Since.Written.Y2, Written.Y2)};
+    return Join(Since.Written, Written);
 }
 
 bool BMFast::IsWhole(TPixelRect Area) const {

@@ -37,6 +37,11 @@ struct TPixelRect {
     friend bool operator==(const TPixelRect&, const TPixelRect&) = default;
 };
 
+// The smallest rectangle holding A and B, each of which is either made by default or not empty.
+inline TPixelRect Join(TPixelRect A, TPixelRect B) {
+    return {std::min(A.X1, B.X1), std::min(A.Y1, B.Y1), std::max(A.X2, B.X2), std::max(A.Y2, B.Y2)};
+}
+
 // What a buffer held at one moment, as far as telling later what has changed since goes.
 struct TBufferMark {
     std::uint64_t Clean = 0; // which whole fill the clean pixels hold; 0 for none
@@ -106,8 +111,7 @@ private:
         if (Area.Empty()) {
             return;
         }
-        Written = {std::min(Written.X1, Area.X1), std::min(Written.Y1, Area.Y1),
-                   std::max(Written.X2, Area.X2), std::max(Written.Y2, Area.Y2)};
+        Written = Join(Written, Area);
     }
     // A rectangle reaching outside covers only the pixels inside.
     TPixelRect Clip(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) const {

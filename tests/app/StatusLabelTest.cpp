@@ -1,7 +1,7 @@
 // The status labels: sized to their texts and drawn as a plain label draws the same text,
 // though they lay each character out only once.
-#include "app/MainForm.h"
 #include "app/StatusLabel.h"
+#include "app/MainForm.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -19,19 +19,19 @@ QT_END_NAMESPACE
 namespace weft {
 namespace {
 
-// A label that showed another text before Text, sized to it, in the font of the window's
-// controls.
-void Prepare(QLabel& Label, const QString& Text) {
-    Label.setFont(ControlFont());
+// A label that showed another text before Text, sized to it, in Font.
+void Prepare(QLabel& Label, const QString& Text, const QFont& Font = ControlFont()) {
+    Label.setFont(Font);
     Label.setTextFormat(Qt::PlainText);
     Label.setText(QStringLiteral("tick"));
     Label.setText(Text);
     Label.adjustSize();
 }
 
-void ExpectLikeAPlainLabel(TStatusLabel& Status, const QString& Text) {
+void ExpectLikeAPlainLabel(TStatusLabel& Status, const QString& Text,
+                           const QFont& Font = ControlFont()) {
     QLabel Plain;
-    Prepare(Plain, Text);
+    Prepare(Plain, Text, Font);
     ASSERT_EQ(Plain.size(), Status.size());
     EXPECT_EQ(Plain.grab().toImage(), Status.grab().toImage());
 }
@@ -62,12 +62,7 @@ TEST(StatusLabelTest, FollowsAChangeOfFontAndATextSetAsToAPlainLabel) {
     Larger.setPixelSize(23);
     Status.setFont(Larger);
     Status.adjustSize();
-    QLabel Plain;
-    Prepare(Plain, QStringLiteral("tick:55"));
-    Plain.setFont(Larger);
-    Plain.adjustSize();
-    EXPECT_EQ(Plain.size(), Status.size());
-    EXPECT_EQ(Plain.grab().toImage(), Status.grab().toImage());
+    ExpectLikeAPlainLabel(Status, QStringLiteral("tick:55"), Larger);
 
     Status.setFont(ControlFont());
     Status.setText(QStringLiteral("balance:7"));

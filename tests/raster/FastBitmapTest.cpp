@@ -314,8 +314,7 @@ void UpdateCopy(const BMFast& B, std::vector<std::uint8_t>& Copy, TBufferMark& M
     const TPixelRect Changed = B.ChangedSince(Mark);
     for (std::int32_t Y = Changed.Y1; Y <= Changed.Y2; ++Y) {
         for (std::int32_t X = Changed.X1; X <= Changed.X2; ++X) {
-            std::copy_n(B.Pixels + B.Offset(X, Y), B.BytesPerPixel,
-                        Copy.begin() + B.Offset(X, Y));
+            std::copy_n(B.Pixels + B.Offset(X, Y), B.BytesPerPixel, Copy.begin() + B.Offset(X, Y));
         }
     }
     Copy = ColourBytes(B, std::move(Copy));
