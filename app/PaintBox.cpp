@@ -1,12 +1,13 @@
 #include "app/PaintBox.h"
 
+#include "raster/WordRows.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 
 namespace weft {
 
@@ -60,39 +61,32 @@ void TPaintBox::ShowUnshown() {
 
 namespace {
 
-// The pixel of the buffer at From as the picture holds it. A pixel of the buffer is blue, green,
-// red and a fourth byte, which the picture must hold opaque: read as one little-endian word,
-// 0xXXRRGGBB.
-template <std::int32_t BytesPerPixel> std::uint32_t ShownPixel(const std::uint8_t* From) {
-    static_assert(std::endian::native == std::endian::little);
-    if constexpr (BytesPerPixel == 4) {
-        std::uint32_t Pixel;
-        std::memcpy(&Pixel, From, sizeof Pixel);
-        return Pixel | 0xFF000000u;
-    } else {
-        return qRgb(From[2], From[1], From[0]);
-    }
-}
-
-// Copies Count pixels into To; whether any of them differed from what To held.
-template <std::int32_t BytesPerPixel>
-bool CopyRow(const std::uint8_t* From, QRgb* To, std::int32_t Count) {
+// Copies Count pixels of a buffer of 3-byte pixels into To, opaque; whether any of them
+// differed from what To held. (Rows of 4-byte pixels go through CopyOpaqueRow.)
+bool CopyRow3(const std::uint8_t* From, QRgb* To, std::int32_t Count) {
     // A pass that only reads comes first: a row drawn again just as it was is left alone.
-    std::uint32_t Differ = 0;
+    QRgb Differ = 0;
     for (std::int32_t X = 0; X < Count; ++X) {
-        Differ |= ShownPixel<BytesPerPixel>(From + X * BytesPerPixel) ^ To[X];
+        Differ |= qRgb(From[3 * X + 2], From[3 * X + 1], From[3 * X]) ^ To[X];
     }
     if (Differ == 0) {
         return false;
     }
     for (std::int32_t X = 0; X < Count; ++X) {
-        To[X] = ShownPixel<BytesPerPixel>(From + X * BytesPerPixel);
+        To[X] = qRgb(From[3 * X + 2], From[3 * X + 1], From[3 * X]);
     }
     return true;
 }
 
+// A pixel of the buffer is blue, green, red and a fourth byte: read as one little-endian word,
+// 0xXXRRGGBB, which the picture holds with the fourth byte opaque.
 bool CopyRow(const std::uint8_t* From, std::int32_t BytesPerPixel, QRgb* To, std::int32_t Count) {
-    return BytesPerPixel == 4 ? CopyRow<4>(From, To, Count) : CopyRow<3>(From, To, Count);
+    static_assert(std::endian::native == std::endian::little && sizeof(QRgb) == 4);
+    if (BytesPerPixel == 4) {
+        // The pixel memory of a buffer is made of words.
+        return CopyOpaqueRow(reinterpret_cast<const std::uint32_t*>(From), To, Count);
+    }
+    return CopyRow3(From, To, Count);
 }
 
 } // namespace

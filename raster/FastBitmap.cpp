@@ -1,5 +1,7 @@
 #include "raster/FastBitmap.h"
 
+#include "raster/WordRows.h"
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -194,20 +196,14 @@ template <typename TWrite> void BMFast::ForEachPixel(TPixelRect Area, TWrite Wri
 
 void BMFast::FillArea(TPixelRect Area, TFillKind Kind, std::uint32_t Value) {
     if (BytesPerPixel == 4) {
-        // Whole words: the loops vectorise.
+        // Whole words; each row down the picture lies one memory row back.
+        std::uint32_t* First = Words + Offset(Area.X1, Area.Y1) / 4;
+        const std::int32_t Rows = Area.Y2 - Area.Y1 + 1;
+        const std::int32_t Count = Area.X2 - Area.X1 + 1;
         if (Kind == TFillKind::Raw) {
-            ForEachRow(Area, [&](std::int32_t RowOffset, std::int32_t Count) {
-                std::fill_n(Words + RowOffset / 4, Count, Value);
-            });
+            FillWordRows(First, -std::ptrdiff_t{Width}, Rows, Count, Value);
         } else {
-            // The fourth byte keeps its value.
-            const std::uint32_t Bgr = PixelWord(Value);
-            ForEachRow(Area, [&](std::int32_t RowOffset, std::int32_t Count) {
-                std::uint32_t* Row = Words + RowOffset / 4;
-                for (std::int32_t X = 0; X < Count; ++X) {
-                    Row[X] = (Row[X] & FourthByteMask) | Bgr;
-                }
-            });
+            FillColourRows(First, -std::ptrdiff_t{Width}, Rows, Count, PixelWord(Value));
         }
     } else if (Kind == TFillKind::Colour && BytesPerPixel == 3) {
         ForEachPixel(Area, [Value](std::uint8_t* P) { StoreColor(P, Value); });
