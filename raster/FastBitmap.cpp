@@ -65,6 +65,7 @@ void BMFast::Setup(std::int32_t W, std::int32_t H, std::int32_t B) {
     Pixels = reinterpret_cast<const std::uint8_t*>(Words);
     // All bytes zero: what a fill of the raw value 0 writes.
     NewCleanState(TFillKind::Raw, 0);
+    FourthBytesZero = true;
     Written = {};
     Ready = true;
 }
@@ -115,6 +116,9 @@ void BMFast::SetRaw(std::int32_t X, std::int32_t Y, std::int32_t Value) {
         return;
     }
     MarkWritten({X, Y, X, Y});
+    if (BytesPerPixel == 4 && (static_cast<std::uint32_t>(Value) & FourthByteMask) != 0) {
+        FourthBytesZero = false;
+    }
     StoreRaw(reinterpret_cast<std::uint8_t*>(Words) + Offset(X, Y), Value, BytesPerPixel);
 }
 
@@ -202,6 +206,9 @@ void BMFast::FillArea(TPixelRect Area, TFillKind Kind, std::uint32_t Value) {
         const std::int32_t Count = Area.X2 - Area.X1 + 1;
         if (Kind == TFillKind::Raw) {
             FillWordRows(First, -std::ptrdiff_t{Width}, Rows, Count, Value);
+        } else if (FourthBytesZero) {
+            // Whole words hold the fourth bytes as they are: only write, never read.
+            FillWordRows(First, -std::ptrdiff_t{Width}, Rows, Count, PixelWord(Value));
         } else {
             FillColourRows(First, -std::ptrdiff_t{Width}, Rows, Count, PixelWord(Value));
         }
@@ -219,6 +226,10 @@ void BMFast::FillArea(TPixelRect Area, TFillKind Kind, std::uint32_t Value) {
 void BMFast::Fill(TPixelRect Area, TFillKind Kind, std::uint32_t Value) {
     if (Area.Empty()) {
         return;
+    }
+    if (Kind == TFillKind::Raw && BytesPerPixel == 4) {
+        const bool ZeroHere = (Value & FourthByteMask) == 0;
+        FourthBytesZero = IsWhole(Area) ? ZeroHere : FourthBytesZero && ZeroHere;
     }
     if (!IsWhole(Area)) {
         FillArea(Area, Kind, Value);

@@ -74,8 +74,8 @@ public:
 
     // For drawing code that writes 4-byte pixels itself: records Area (clipped to the buffer)
     // as written, so that the next whole-buffer fill restores it, and gives the pixel memory
-    // as one word a pixel, at the index Offset / 4. The caller writes nothing outside Area.
-    // Null for pixels of other sizes.
+    // as one word a pixel, at the index Offset / 4. The caller writes nothing outside Area
+    // and keeps the fourth byte of every pixel. Null for pixels of other sizes.
     std::uint32_t* WordsToWrite(TPixelRect Area) {
         if (BytesPerPixel != 4) {
             return nullptr;
@@ -130,6 +130,8 @@ private:
     // Gives CleanKind and CleanValue an identity no other state of any buffer shares.
     void NewCleanState(TFillKind Kind, std::uint32_t Value);
 
+    // No 4-byte pixel has a fourth byte other than zero: a colour fill can write whole words.
+    bool FourthBytesZero = true;
     // The last fill of the whole buffer: outside Written every pixel holds what it wrote.
     TFillKind CleanKind = TFillKind::None;
     std::uint32_t CleanValue = 0;

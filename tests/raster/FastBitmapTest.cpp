@@ -178,6 +178,64 @@ TEST_F(FastBitmapTest, FillRectKeepsTheFourthByte) {
     }
 }
 
+// However a fourth byte came to be set, colour fills keep it: the first fill of a colour, a
+// repeat of it over what was written since, and a fill of part of the buffer.
+TEST(FastBitmapFourthByteTest, ColourFillsKeepEveryFourthByte) {
+    const struct {
+        const char* Name;
+        void (*Write)(BMFast&);
+    } Cases[] = {
+        {"none set", [](BMFast&) {}},
+        {"one pixel's raw value", [](BMFast& B) { B.SetRaw(3, 2, 0x01000000); }},
+        {"part filled raw",
+         [](BMFast& B) { B.FillRaw(1, 1, 2, 3, static_cast<std::int32_t>(0x80ABCDEFu)); }},
+        {"all filled raw",
+         [](BMFast& B) { B.FillRaw(0, 0, B.Width - 1, B.Height - 1, 0x7F000000); }},
+        {"all filled raw, then part without",
+         [](BMFast& B) {
+             B.FillRaw(0, 0, B.Width - 1, B.Height - 1, 0x7F000000);
+             B.FillRaw(0, 0, 5, 2, 0x123456);
+         }},
+        {"all filled without, after a pixel with",
+         [](BMFast& B) {
+             B.SetRaw(0, 0, -1);
+             B.FillRaw(0, 0, B.Width - 1, B.Height - 1, 0x00123456);
+         }},
+        {"a pixel with, after all filled without",
+         [](BMFast& B) {
+             B.FillRaw(0, 0, B.Width - 1, B.Height - 1, 0x00123456);
+             B.SetRaw(7, 4, -1);
+         }},
+    };
+    for (const auto& C : Cases) {
+        BMFast B;
+        B.Setup(8, 5, 4);
+        // A whole fill first, so that the later ones can be repeats of it.
+        B.FillRect(0, 0, B.Width - 1, B.Height - 1, 0x0000FF);
+        C.Write(B);
+        for (const TColor Colour : {TColor{0x0000FF}, TColor{0x0000FF}, TColor{0x00FF00}}) {
+            std::vector<std::int32_t> Before;
+            for (std::int32_t Y = 0; Y < B.Height; ++Y) {
+                for (std::int32_t X = 0; X < B.Width; ++X) {
+                    Before.push_back(B.GetRaw(X, Y));
+                }
+            }
+            B.FillRect(0, 0, B.Width - 1, B.Height - 1, Colour);
+            std::size_t I = 0;
+            for (std::int32_t Y = 0; Y < B.Height; ++Y) {
+                for (std::int32_t X = 0; X < B.Width; ++X, ++I) {
+                    const auto Expected = static_cast<std::int32_t>(
+                        (static_cast<std::uint32_t>(Before[I]) & FourthByteMask) |
+                        PixelWord(Colour));
+                    ASSERT_EQ(B.GetRaw(X, Y), Expected) << C.Name << " at " << X << "," << Y;
+                }
+            }
+            // Written again between fills, so that a repeat has something to restore.
+            B.SetPixel(4, 1, 0xFFFFFF);
+        }
+    }
+}
+
 TEST_F(FastBitmapTest, FillsCoverTheRectangleBoundsInclusive) {
     Buffer.FillRect(2, 1, 4, 3, 0x00FF00);
     Buffer.FillRaw(6, 0, 6, 0, -5);
@@ -367,7 +425,10 @@ TEST(FastBitmapTrackingTest, RepeatedWholeFillsWriteWhatFillingEveryPixelWould) 
                     for (std::int32_t V = std::max(Y, 0); V <= std::min(Y + 1, B.Height - 1); ++V) {
                         for (std::int32_t U = std::max(X, 0); U <= std::min(X + 2, B.Width - 1);
                              ++U) {
-                            Words[B.Offset(U, V) / 4] = static_cast<std::uint32_t>(Random());
+                            // Such writers keep the fourth byte.
+                            std::uint32_t& Word = Words[B.Offset(U, V) / 4];
+                            Word = (Word & FourthByteMask) |
+                                   (static_cast<std::uint32_t>(Random()) & ~FourthByteMask);
                         }
                     }
                 }
