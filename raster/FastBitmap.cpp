@@ -207,7 +207,7 @@ void BMFast::FillArea(TPixelRect Area, TFillKind Kind, std::uint32_t Value) {
         if (Kind == TFillKind::Raw) {
             FillWordRows(First, -std::ptrdiff_t{Width}, Rows, Count, Value);
         } else if (FourthBytesZero) {
-            // Whole words hold the fourth bytes as they are: only write, never read.
+            // Every fourth byte is zero, as in the colour's word: whole words, written unread.
             FillWordRows(First, -std::ptrdiff_t{Width}, Rows, Count, PixelWord(Value));
         } else {
             FillColourRows(First, -std::ptrdiff_t{Width}, Rows, Count, PixelWord(Value));
