@@ -3,6 +3,7 @@
 #include "cloth/Mesh.h"
 #include "cloth/Settings.h"
 #include "cloth/SharedState.h"
+#include "geometry/MathError.h"
 #include "geometry/Projection.h"
 #include "raster/DepthLines.h"
 #include "raster/FrameBuffers.h"
@@ -91,22 +92,47 @@ void AdvanceTrail(TD3Node& N, TScreenPoint P, TColor C) {
     N.Trail[0] = {P.X, P.Y, P.Depth, static_cast<std::int32_t>(C)};
 }
 
-// A node's point, kept for the row below: its column lines end there.
+// A node's point and shaded colour, worked out before its row is drawn and kept for the row
+// below: its column lines end there.
 struct TProjectedNode {
     const TD3Node* Node = nullptr;
     TScreenPoint Point;
+    TColor Color = 0;
 };
 using TProjectedRow = std::vector<TProjectedNode>;
 
+// Projects the nodes of First's row into Here, from the left, up to the first one that cannot
+// be projected. A projection reads nothing that drawing writes, so the whole row can be
+// projected first, and the divisions of its nodes overlap instead of waiting on each other's
+// lines.
+void ProjectRow(TD3Node& First, TProjectedRow& Here) {
+    Here.clear();
+    try {
+        for (TD3Node* Node = &First; Node != nullptr; Node = Node->Right()) {
+            TColor C = DrawColor;
+            const TScreenPoint P = ProjectPoint(Node->Position, C);
+            Here.push_back({Node, P, C});
+        }
+    } catch (const EMathError&) {
+        // Drawing that node projects it again and meets the same error, after its trail.
+    }
+}
+
 // One node's share of the wireframe; returns the node's point. Lines leave out their end
 // point, so the node's own point is drawn as the start of the row line to its right, of the
-// column line below it, or of its normal. UpPoint is the projection of the upper neighbour
-// when it is already known.
-TScreenPoint DrawOneNode(TD3Node& N, const TScreenPoint* UpPoint) {
+// column line below it, or of its normal. Ahead is the node's projection when it is already
+// known, UpPoint that of the upper neighbour.
+TScreenPoint DrawOneNode(TD3Node& N, const TProjectedNode* Ahead, const TScreenPoint* UpPoint) {
     DrawTrail(N);
 
     TColor C = DrawColor;
-    const TScreenPoint P = ProjectPoint(N.Position, C);
+    TScreenPoint P;
+    if (Ahead != nullptr) {
+        P = Ahead->Point;
+        C = Ahead->Color;
+    } else {
+        P = ProjectPoint(N.Position, C);
+    }
 
     if (N.Left() == nullptr) {
         PenPos = P;
@@ -138,7 +164,7 @@ TScreenPoint DrawOneNode(TD3Node& N, const TScreenPoint* UpPoint) {
 // Draws the row of First; Above holds the points of the row drawn just before it, Here
 // receives this row's.
 void DrawRow(TD3Node& First, const TProjectedRow& Above, TProjectedRow& Here) {
-    Here.clear();
+    ProjectRow(First, Here);
     std::size_t Column = 0;
     for (TD3Node* Node = &First; Node != nullptr; Node = Node->Right(), ++Column) {
         // The upper neighbour was projected one row earlier: the same point, under the same
@@ -148,7 +174,13 @@ void DrawRow(TD3Node& First, const TProjectedRow& Above, TProjectedRow& Here) {
         if (Node->Up() != nullptr && Column < Above.size() && Above[Column].Node == Node->Up()) {
             UpPoint = &Above[Column].Point;
         }
-        Here.push_back({Node, DrawOneNode(*Node, UpPoint)});
+        if (Column < Here.size()) {
+            DrawOneNode(*Node, &Here[Column], UpPoint);
+        } else {
+            // Left out by ProjectRow: its projection fails here as it did there.
+            const TScreenPoint P = DrawOneNode(*Node, nullptr, UpPoint);
+            Here.push_back({Node, P, 0});
+        }
     }
 }
 

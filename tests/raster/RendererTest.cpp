@@ -357,6 +357,29 @@ TEST_F(RendererTest, FailedProjectionEndsTheFrame) {
     EXPECT_EQ(NodeAt(1, 0).Trail[0], TTrailPoint{}) << "the rows after it were not";
 }
 
+// A node whose projection fails ends the frame where it stands: the nodes before it in its
+// row are drawn and so is its own trail, which comes first; nothing after it is.
+TEST_F(RendererTest, FailedProjectionInARowEndsItAfterThatNodesTrail) {
+    BuildGrid(2, {{-10, -10, 0}, {10, -10, -300}, {-10, 10, 0}, {10, 10, 0}});
+    TickCount = 6;
+    Halted = false;
+    Material = 0;
+    TD3Node& Failing = NodeAt(0, 1);
+    for (int I = 0; I < TrailLength; ++I) {
+        Failing.Trail[static_cast<std::size_t>(I)] = {30 - 4 * I, 35, 0,
+                                                      static_cast<std::int32_t>(White)};
+    }
+    const auto Trail = Failing.Trail;
+    EXPECT_THROW(RenderMesh(White), EZeroDivide);
+    TPixels Expected;
+    for (int X = 15; X <= 30; ++X) {
+        Expected.insert({X, 35});
+    }
+    EXPECT_EQ(LitPixels(), Expected) << "the failing node's trail, and nothing else";
+    EXPECT_EQ(NodeAt(0, 0).Trail[0].X, 10) << "the node before it was drawn";
+    EXPECT_EQ(Failing.Trail, Trail) << "the failing node's trail did not advance";
+}
+
 TEST(FrameBuffersTest, BuffersFollowThePaintBox) {
     ResetCoreState();
     CreateFrameBuffers(441, 329);
