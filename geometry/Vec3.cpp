@@ -6,6 +6,18 @@
 
 namespace weft {
 
+TVec3 VecAdd(TVec3 A, TVec3 B) {
+    return {A.X + B.X, A.Y + B.Y, A.Z + B.Z};
+}
+
+TVec3 VecFromTo(TVec3 A, TVec3 B) {
+    return {B.X - A.X, B.Y - A.Y, B.Z - A.Z};
+}
+
+TVec3 VecScale(TVec3 A, double S) {
+    return {A.X * S, A.Y * S, A.Z * S};
+}
+
 double VecLength(TVec3 A) {
     return std::sqrt(A.X * A.X + A.Y * A.Y + A.Z * A.Z);
 }

@@ -14,18 +14,10 @@ struct TVec3 {
     friend bool operator==(const TVec3&, const TVec3&) = default;
 };
 
-// The three componentwise operations are defined here, so that the loops over every node that
-// use them need no call per node.
-inline TVec3 VecAdd(TVec3 A, TVec3 B) {
-    return {A.X + B.X, A.Y + B.Y, A.Z + B.Z};
-}
+TVec3 VecAdd(TVec3 A, TVec3 B);
 // The vector from point A to point B: B - A. The system has no difference with the other order.
-inline TVec3 VecFromTo(TVec3 A, TVec3 B) {
-    return {B.X - A.X, B.Y - A.Y, B.Z - A.Z};
-}
-inline TVec3 VecScale(TVec3 A, double S) {
-    return {A.X * S, A.Y * S, A.Z * S};
-}
+TVec3 VecFromTo(TVec3 A, TVec3 B);
+TVec3 VecScale(TVec3 A, double S);
 double VecLength(TVec3 A);
 // A divided by its length; the X unit vector when the length is not greater than zero.
 TVec3 VecNormalize(TVec3 A);
