@@ -200,17 +200,17 @@ template <typename TWrite> void BMFast::ForEachPixel(TPixelRect Area, TWrite Wri
 
 void BMFast::FillArea(TPixelRect Area, TFillKind Kind, std::uint32_t Value) {
     if (BytesPerPixel == 4) {
-        // Whole words; each row down the picture lies one memory row back.
+        // Whole words; each row down the picture lies one memory row back. While every fourth
+        // byte is zero, as it is in a colour's word, a colour is written whole and unread.
         std::uint32_t* First = Words + Offset(Area.X1, Area.Y1) / 4;
+        const std::ptrdiff_t Stride = -std::ptrdiff_t{Width};
         const std::int32_t Rows = Area.Y2 - Area.Y1 + 1;
         const std::int32_t Count = Area.X2 - Area.X1 + 1;
-        if (Kind == TFillKind::Raw) {
-            FillWordRows(First, -std::ptrdiff_t{Width}, Rows, Count, Value);
-        } else if (FourthBytesZero) {
-            // Every fourth byte is zero, as in the colour's word: whole words, written unread.
-            FillWordRows(First, -std::ptrdiff_t{Width}, Rows, Count, PixelWord(Value));
+        if (Kind == TFillKind::Colour && !FourthBytesZero) {
+            FillColourRows(First, Stride, Rows, Count, PixelWord(Value));
         } else {
-            FillColourRows(First, -std::ptrdiff_t{Width}, Rows, Count, PixelWord(Value));
+            FillWordRows(First, Stride, Rows, Count,
+                         Kind == TFillKind::Raw ? Value : PixelWord(Value));
         }
     } else if (Kind == TFillKind::Colour && BytesPerPixel == 3) {
         ForEachPixel(Area, [Value](std::uint8_t* P) { StoreColor(P, Value); });
@@ -227,11 +227,12 @@ void BMFast::Fill(TPixelRect Area, TFillKind Kind, std::uint32_t Value) {
     if (Area.Empty()) {
         return;
     }
+    const bool Whole = IsWhole(Area);
     if (Kind == TFillKind::Raw && BytesPerPixel == 4) {
         const bool ZeroHere = (Value & FourthByteMask) == 0;
-        FourthBytesZero = IsWhole(Area) ? ZeroHere : FourthBytesZero && ZeroHere;
+        FourthBytesZero = Whole ? ZeroHere : FourthBytesZero && ZeroHere;
     }
-    if (!IsWhole(Area)) {
+    if (!Whole) {
         FillArea(Area, Kind, Value);
         MarkWritten(Area);
         return;
