@@ -34,6 +34,7 @@ enum class TDisturb {
     FarAway,          // the whole mesh moved so far along X that its rows collapse to a point
     CutLink,          // one node's link to its right neighbour cut both ways: not a full grid
     Rebuilt,          // a new mesh three nodes a side smaller, as the next Start builds it
+    Yanked,           // one node pulled far off the cloth: changes of velocity cut to the limit
 };
 
 struct TScenario {
@@ -131,6 +132,9 @@ void FastPhysics::Disturb(TDisturb How) {
     case TDisturb::CutLink:
         N.Right()->Left() = nullptr;
         N.Right() = nullptr;
+        break;
+    case TDisturb::Yanked:
+        N.Position.Z += 1e4;
         break;
     case TDisturb::Rebuilt:
         GridSize = std::max(2, GridSize - 3);
@@ -321,6 +325,7 @@ std::vector<TScenario> Scenarios() {
         {"HeavyNodeLater", 3, TDisturb::HeavyNode, 0, false, 2},
         {"CutLinkLater", 0, TDisturb::CutLink, 0, false, 2},
         {"RebuiltLater", 4, TDisturb::Rebuilt, 0, false, 2},
+        {"Yanked", 1, TDisturb::Yanked, 0, false},
     };
     for (const TDisturbed& D : Disturbed) {
         TScenario S = Named(D.Name, D.Preset);
