@@ -140,10 +140,12 @@ private:
         return Add(Bend, Add(FA, FB));
     }
 
+    // Inlined into the wave loop: a call for every vector of a wave would spill and reload the
+    // constants around it.
     template <bool Final>
-    static void StepLanes(TWaveState& S, const TConstants& K, std::ptrdiff_t Slot,
-                          const std::ptrdiff_t* Shifts, const TMasks& Is, V& MaxLanes,
-                          V& Discarded) {
+    [[gnu::always_inline]] static inline void
+    StepLanes(TWaveState& S, const TConstants& K, std::ptrdiff_t Slot, const std::ptrdiff_t* Shifts,
+              const TMasks& Is, V& MaxLanes, V& Discarded) {
         const TV3 P = Load3(S, wfPositionX, Slot);
         const TV3 Velocity = Load3(S, wfVelocityX, Slot);
         const TV3 Left = Load3(S, wfPositionX, Slot + Shifts[wnLeft]);
