@@ -123,12 +123,13 @@ void TMainForm::RedrawFrame() {
     }
 }
 
+// A text set in a command reaches the screen in the same paint as the command's frame.
 void TMainForm::ShowTickText(const std::string& Text) {
-    Label1->ShowText(QString::fromStdString(Text));
+    PaintBox1->PaintAlong(Label1->ShowTextUnpainted(QString::fromStdString(Text)));
 }
 
 void TMainForm::ShowBalanceText(const std::string& Text) {
-    Label2->ShowText(QString::fromStdString(Text));
+    PaintBox1->PaintAlong(Label2->ShowTextUnpainted(QString::fromStdString(Text)));
 }
 
 void TMainForm::SetAvailable(TCommand Command, bool Available) {

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <array>
+#include <type_traits>
 
 namespace weft {
 
@@ -120,7 +121,9 @@ template <class TLabel = QLabel>
 TLabel* NewLabel(QWidget* Parent, const char* Name, const char* Text, const char* Description) {
     auto* Label = new TLabel(QString::fromLatin1(Text), Parent);
     Label->setObjectName(QString::fromLatin1(Name));
-    Label->setTextFormat(Qt::PlainText);
+    if constexpr (std::is_base_of_v<QLabel, TLabel>) {
+        Label->setTextFormat(Qt::PlainText);
+    }
     Label->setAccessibleDescription(QString::fromLatin1(Description));
     return Label;
 }
@@ -210,10 +213,8 @@ void TMainForm::CreateDisplayControls() {
     Label2 = NewLabel<TStatusLabel>(this, "Label2", "deviation",
                                     "Largest move of a node in the last frame, times 1000");
     Place(Label2, {8, 304, 43, 13});
-    Label2->adjustSize();
     Label1 = NewLabel<TStatusLabel>(this, "Label1", "tick", "Timer ticks since Start");
     Place(Label1, {8, 320, 17, 13});
-    Label1->adjustSize();
     Label3->adjustSize();
     Label4->adjustSize();
 
@@ -228,8 +229,8 @@ void TMainForm::CreateDisplayControls() {
     // over anything beyond its left edge, so a longer label would show no more; but every
     // change of its text would repaint the part under the box, and each paint of the box
     // redraws the frame, moving the trails on once more.
-    for (QLabel* Label : {Label1, Label2}) {
-        Label->setMaximumWidth(PaintBox1->x() - Label->x());
+    for (TStatusLabel* Label : {Label1, Label2}) {
+        Label->SetWidthLimit(PaintBox1->x() - Label->x());
     }
 
     const QImage LogoImage = LoadLogoImage();

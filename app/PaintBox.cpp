@@ -45,17 +45,45 @@ void TPaintBox::ShowHeldPresents() {
     ShowUnshown();
 }
 
+void TPaintBox::PaintAlong(const QRect& Area) {
+    if (Area.isEmpty() || parentWidget() == nullptr) {
+        return;
+    }
+    if (Holds == 0) {
+        parentWidget()->update(Area);
+        return;
+    }
+    Along += Area;
+}
+
 void TPaintBox::ShowUnshown() {
     // A paint in progress cannot start another; what it does not cover is shown after it.
-    if (Unshown.isEmpty() || Painting) {
+    if (Painting) {
+        if (!Along.isEmpty()) {
+            parentWidget()->update(Along);
+            Along = QRegion();
+        }
+        return;
+    }
+    if (Unshown.isEmpty() && Along.isEmpty()) {
         return;
     }
     const QRect Area = Unshown;
+    const QRegion Others = Along;
     Unshown = QRect();
+    Along = QRegion();
     // Painting the presented frame must not count as a paint request: a request redraws the
     // mesh, and each redraw advances the trails.
     Presenting = true;
-    repaint(Area);
+    if (Others.isEmpty()) {
+        repaint(Area);
+    } else {
+        // One paint of the window for the frame and the controls beside it. The window leaves
+        // out what an opaque child covers, so for this paint the box is not one.
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+        parentWidget()->repaint(Others + Area.translated(pos()));
+        setAttribute(Qt::WA_OpaquePaintEvent, true);
+    }
     Presenting = false;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 
 namespace weft {
@@ -25,6 +26,9 @@ public:
     // the end of each shows what was presented before it.
     void HoldPresents();
     void ShowHeldPresents();
+    // Paints Area of the parent (a control that changed beside the box) in the same paint as the
+    // held frames; while none are held, the toolkit paints it later.
+    void PaintAlong(const QRect& Area);
 
 signals:
     // A genuine paint request (expose, resize, an explicit update): the frame must be redrawn.
@@ -46,6 +50,7 @@ private:
     QPoint FrameAt;
     TBufferMark FrameMark; // what Source held at the last copy into Frame
     QRect Unshown;         // of the box: taken from a presented frame, not yet painted
+    QRegion Along;         // of the parent: to be painted with the held frames
     int Holds = 0;
     bool Presenting = false; // the paint in progress shows a presented frame: draw nothing anew
     bool Painting = false;   // a genuine paint is in progress: it shows what gets presented

@@ -1,37 +1,101 @@
 #include "app/StatusLabel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
 
 namespace weft {
 
-TStatusLabel::TStatusLabel(const QString& Text, QWidget* Parent) : QLabel(Text, Parent) {
-    setTextFormat(Qt::PlainText);
-    LayOut();
-}
+namespace {
 
-void TStatusLabel::ShowText(const QString& Text) {
-    if (Text == text()) {
-        return;
+// A screen reader meets the label as it meets a plain one: static text that speaks its text.
+class TStatusLabelAccessible : public QAccessibleWidget {
+public:
+    explicit TStatusLabelAccessible(TStatusLabel* Label)
+        : QAccessibleWidget(Label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text Kind) const override {
+        if (Kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return static_cast<const TStatusLabel*>(widget())->text();
+        }
+        return QAccessibleWidget::text(Kind);
     }
-    setText(Text);
+};
+
+QAccessibleInterface* StatusLabelAccessible(const QString& ClassName, QObject* Object) {
+    if (ClassName == QLatin1String(TStatusLabel::staticMetaObject.className())) {
+        return new TStatusLabelAccessible(static_cast<TStatusLabel*>(Object));
+    }
+    return nullptr;
+}
+
+// A plain label's alignment of a line of text in the given direction.
+int PlainLabelFlags(const QString& Text) {
+    const Qt::LayoutDirection Direction = Text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    return QStyle::visualAlignment(Direction, Qt::AlignLeft | Qt::AlignVCenter) |
+           Qt::TextExpandTabs;
+}
+
+} // namespace
+
+TStatusLabel::TStatusLabel(const QString& Text, QWidget* Parent) : QWidget(Parent), Text(Text) {
+    static const bool Installed = [] {
+        QAccessible::installFactory(StatusLabelAccessible);
+        return true;
+    }();
+    (void)Installed;
     LayOut();
-    adjustSize();
+    FitSize();
 }
 
-qreal TStatusLabel::LayOutWhole(QStaticText& Laid, const QString& Text) {
+void TStatusLabel::ShowText(const QString& NewText) {
+    const QRect Changed = ShowTextUnpainted(NewText);
+    if (!Changed.isEmpty()) {
+        update(Changed.translated(-pos()));
+    }
+}
+
+QRect TStatusLabel::ShowTextUnpainted(const QString& NewText) {
+    if (NewText == Text) {
+        return {};
+    }
+    Text = NewText;
+    const qreal From = LayOut();
+    const QSize Before = size();
+    FitSize();
+    if (QAccessible::isActive() && accessibleName().isEmpty()) {
+        QAccessibleEvent Event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&Event);
+    }
+    if (size() != Before) {
+        return geometry();
+    }
+    // A glyph may reach a little left of its advance.
+    const int Left = std::max(0, static_cast<int>(std::floor(From)) - 2);
+    return QRect(Left, 0, width() - Left, height()).translated(pos());
+}
+
+void TStatusLabel::SetWidthLimit(int Width) {
+    WidthLimit = Width;
+    FitSize();
+}
+
+qreal TStatusLabel::LayOutWhole(QStaticText& Laid, const QString& Part) {
     Laid.setTextFormat(Qt::PlainText);
-    Laid.setText(Text);
+    Laid.setText(Part);
     Laid.prepare(QTransform(), LaidFont);
-    return QFontMetricsF(LaidFont).horizontalAdvance(Text);
+    return QFontMetricsF(LaidFont).horizontalAdvance(Part);
 }
 
-void TStatusLabel::LayOut() {
+qreal TStatusLabel::LayOut() {
+    bool Fresh = Whole;
     if (LaidFont != font() || LineHeight == 0) {
         // What was laid out in another font is of no use.
         LaidFont = font();
@@ -41,72 +105,103 @@ void TStatusLabel::LayOut() {
         LineHeight = QFontMetrics(LaidFont)
                          .boundingRect(0, 0, 2000, 2000, Qt::AlignLeft, QStringLiteral("0"))
                          .height();
+        Fresh = true;
     }
-    LaidText = text();
+    const std::vector<TPiece> Before = std::move(Pieces);
     Pieces.clear();
-    // Only a text of plain ASCII that ends in a number is set in pieces; any other text is
-    // shown as a plain label shows it.
-    qsizetype NumberStart = LaidText.size();
-    while (NumberStart > 0 && LaidText[NumberStart - 1].unicode() >= '0' &&
-           LaidText[NumberStart - 1].unicode() <= '9') {
+    Whole = true;
+    // Only a text of plain ASCII that ends in a number is set in pieces.
+    qsizetype NumberStart = Text.size();
+    while (NumberStart > 0 && Text[NumberStart - 1].unicode() >= '0' &&
+           Text[NumberStart - 1].unicode() <= '9') {
         --NumberStart;
     }
-    const QString HeadText = LaidText.left(NumberStart);
-    if (NumberStart == LaidText.size() ||
-        !std::all_of(HeadText.begin(), HeadText.end(),
-                     [](QChar C) { return C.unicode() >= 0x20 && C.unicode() < 0x7F; })) {
-        return;
+    const QString HeadText = Text.left(NumberStart);
+    if (NumberStart == Text.size() || !std::all_of(HeadText.begin(), HeadText.end(), [](QChar C) {
+            return C.unicode() >= 0x20 && C.unicode() < 0x7F;
+        })) {
+        // As a plain label sizes a text it lays out whole; an empty one takes no room.
+        LaidSize =
+            Text.isEmpty()
+                ? QSize(0, 0)
+                : QFontMetrics(LaidFont)
+                      .boundingRect(0, 0, 2000, 2000,
+                                    PlainLabelFlags(Text) & ~(Qt::AlignVCenter | Qt::AlignHCenter),
+                                    Text)
+                      .size();
+        return 0.0;
     }
+    Whole = false;
     qreal Width = 0.0;
     if (!HeadText.isEmpty()) {
         if (Head.text() != HeadText) {
             HeadWidth = LayOutWhole(Head, HeadText);
+            Fresh = true;
         }
         Pieces.push_back({&Head, 0.0});
         Width = HeadWidth;
     }
-    for (qsizetype I = NumberStart; I < LaidText.size(); ++I) {
-        const int Digit = LaidText[I].unicode() - '0';
+    for (qsizetype I = NumberStart; I < Text.size(); ++I) {
+        const int Digit = Text[I].unicode() - '0';
         if (Digits[Digit].text().isEmpty()) {
-            DigitWidths[Digit] = LayOutWhole(Digits[Digit], LaidText.mid(I, 1));
+            DigitWidths[Digit] = LayOutWhole(Digits[Digit], Text.mid(I, 1));
         }
         Pieces.push_back({&Digits[Digit], Width});
         Width += DigitWidths[Digit];
     }
     LaidSize = QSize(static_cast<int>(std::ceil(Width)), LineHeight);
+    if (Fresh) {
+        return 0.0;
+    }
+    // The drawing is the same up to the first piece that differs.
+    std::size_t Same = 0;
+    while (Same < Before.size() && Same < Pieces.size() && Before[Same].Text == Pieces[Same].Text &&
+           Before[Same].X == Pieces[Same].X) {
+        ++Same;
+    }
+    if (Same < Pieces.size()) {
+        return Pieces[Same].X;
+    }
+    return Same < Before.size() ? Before[Same].X : Width;
+}
+
+void TStatusLabel::FitSize() {
+    const QSize Wanted = sizeHint().boundedTo(QSize(WidthLimit, QWIDGETSIZE_MAX));
+    if (minimumSize() != Wanted || maximumSize() != Wanted) {
+        setFixedSize(Wanted);
+    }
 }
 
 QSize TStatusLabel::sizeHint() const {
-    if (!LaidOut()) {
-        return QLabel::sizeHint();
-    }
     const QMargins Margins = contentsMargins();
-    return LaidSize + QSize(Margins.left() + Margins.right() + 2 * margin(),
-                            Margins.top() + Margins.bottom() + 2 * margin());
+    return LaidSize + QSize(Margins.left() + Margins.right(), Margins.top() + Margins.bottom());
 }
 
 QSize TStatusLabel::minimumSizeHint() const {
-    return LaidOut() ? sizeHint() : QLabel::minimumSizeHint();
+    return sizeHint();
 }
 
-void TStatusLabel::paintEvent(QPaintEvent* Event) {
-    if (!LaidOut()) {
-        QLabel::paintEvent(Event);
+void TStatusLabel::paintEvent(QPaintEvent*) {
+    QPainter Painter(this);
+    if (Whole) {
+        style()->drawItemText(&Painter, contentsRect(), PlainLabelFlags(Text), palette(),
+                              isEnabled(), Text, foregroundRole());
         return;
     }
-    QPainter Painter(this);
     Painter.setFont(LaidFont);
     Painter.setPen(palette().color(foregroundRole()));
-    const QPointF Origin = contentsRect().topLeft() + QPoint(margin(), margin());
+    const QPoint Origin = contentsRect().topLeft();
     for (const TPiece& Piece : Pieces) {
         Painter.drawStaticText(Origin + QPointF(Piece.X, 0.0), *Piece.Text);
     }
 }
 
 void TStatusLabel::changeEvent(QEvent* Event) {
-    QLabel::changeEvent(Event);
+    QWidget::changeEvent(Event);
     if (Event->type() == QEvent::FontChange) {
         LayOut();
+        FitSize();
+        update();
     }
 }
 

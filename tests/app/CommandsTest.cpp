@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(RunStates, CommandsTest, testing::ValuesIn(Sequences),
 
 using RunTextsTest = MainFormTest;
 
-std::string Text(const QLabel* Label) {
+std::string Text(const TStatusLabel* Label) {
     return Label->text().toStdString();
 }
 
@@ -155,7 +155,7 @@ TEST_F(RunTextsTest, TheLabelsAreSizedToTheirTextAndKeepTheirPlace) {
     Click(Form->Button1);
     Click(Form->Button2);
     Tick(12);
-    for (const QLabel* Label : {Form->Label1, Form->Label2}) {
+    for (const TStatusLabel* Label : {Form->Label1, Form->Label2}) {
         EXPECT_EQ(Label->sizeHint(), Label->size()) << Text(Label);
     }
     EXPECT_EQ(QPoint(8, 304), Form->Label2->pos());

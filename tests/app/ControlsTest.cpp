@@ -63,6 +63,9 @@ QString CaptionOf(QWidget* Control) {
     if (auto* Label = qobject_cast<QLabel*>(Control)) {
         return Label->text();
     }
+    if (auto* Label = qobject_cast<TStatusLabel*>(Control)) {
+        return Label->text();
+    }
     return {};
 }
 
@@ -92,9 +95,9 @@ TEST_F(ControlsTest, EveryControlAsLaidOut) {
     }
     for (const TLabelRow& Row : LabelRows) {
         SCOPED_TRACE(Row.Name);
-        auto* Label = Form->findChild<QLabel*>(QString::fromLatin1(Row.Name));
+        auto* Label = Form->findChild<QWidget*>(QString::fromLatin1(Row.Name));
         ASSERT_NE(nullptr, Label);
-        EXPECT_EQ(Row.Caption, Label->text().toStdString());
+        EXPECT_EQ(Row.Caption, CaptionOf(Label).toStdString());
         EXPECT_EQ(Row.Place, Label->pos());
         EXPECT_EQ(Label->sizeHint(), Label->size());
         EXPECT_EQ(Row.Caption, SpokenName(Label).toStdString()) << "the label speaks its text";
@@ -203,7 +206,7 @@ TEST_F(ControlsTest, EnlargingTheWindowEnlargesOnlyThePaintBox) {
         }
     }
     for (const TLabelRow& Row : LabelRows) {
-        EXPECT_EQ(Row.Place, Form->findChild<QLabel*>(Row.Name)->pos()) << Row.Name;
+        EXPECT_EQ(Row.Place, Form->findChild<QWidget*>(Row.Name)->pos()) << Row.Name;
     }
     // The hidden image keeps its distance to the bottom and to both sides.
     EXPECT_EQ(QRect(376, 264 + 152, 143 + 164, 63), Form->Image1->geometry());

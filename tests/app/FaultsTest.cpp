@@ -113,7 +113,7 @@ protected:
         }
     }
 
-    std::string Label(const QLabel* L) const { return L->text().toStdString(); }
+    std::string Label(const TStatusLabel* L) const { return L->text().toStdString(); }
 
     void ExpectToldOnce() {
         const auto Boxes = ShownMessages();

@@ -10,6 +10,8 @@
 #include <QBackingStore>
 #include <QPaintEvent>
 
+#include <array>
+
 namespace weft {
 namespace {
 
@@ -160,6 +162,55 @@ TEST_F(PresentationTest, FramesReachTheScreenBehindTheColourDialog) {
     EXPECT_TRUE(Checked);
 }
 
+// A frame and its texts reach the window in one paint, within the tick: the store already
+// shows the new texts beside the new frame, and unless a label had to change its size, the
+// tick leaves nothing for the event loop to paint or lay out afterwards.
+TEST_F(PresentationTest, ATickShowsItsFrameAndTextsInOnePaint) {
+    RunAKnockedCloth(1);
+    QCoreApplication::processEvents();
+    struct TCounter : QObject {
+        int Later = 0;
+        bool eventFilter(QObject*, QEvent* Event) override {
+            const QEvent::Type Type = Event->type();
+            Later += Type == QEvent::UpdateRequest || Type == QEvent::LayoutRequest ||
+                     Type == QEvent::UpdateLater || Type == QEvent::Paint;
+            return false;
+        }
+    } Counter;
+    const std::array<TStatusLabel*, 2> Labels{Form->Label1, Form->Label2};
+    Form->installEventFilter(&Counter);
+    for (TStatusLabel* Label : Labels) {
+        Label->installEventFilter(&Counter);
+    }
+    int SameSizes = 0;
+    for (int Frame = 0; Frame < 8; ++Frame) {
+        SCOPED_TRACE(::testing::Message() << "frame " << Frame);
+        const QString Before = Form->Label1->text();
+        const QSize Sizes[] = {Labels[0]->size(), Labels[1]->size()};
+        Tick();
+        ASSERT_NE(Before, Form->Label1->text());
+        ExpectTheStoreShowsTheFrameBuffer();
+        const auto* Store = dynamic_cast<const QImage*>(Form->backingStore()->paintDevice());
+        ASSERT_NE(nullptr, Store);
+        const qreal Ratio = Form->devicePixelRatioF();
+        for (TStatusLabel* Label : Labels) {
+            const QImage Shown =
+                Store->copy(QRect(Label->geometry().topLeft() * Ratio, Label->size() * Ratio))
+                    .convertToFormat(QImage::Format_RGB32);
+            QImage Fresh = Label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            Fresh.setDevicePixelRatio(Shown.devicePixelRatio());
+            EXPECT_EQ(Fresh, Shown) << Label->text().toStdString();
+        }
+        Counter.Later = 0;
+        QCoreApplication::processEvents();
+        if (Sizes[0] == Labels[0]->size() && Sizes[1] == Labels[1]->size()) {
+            ++SameSizes;
+            EXPECT_EQ(0, Counter.Later);
+        }
+    }
+    EXPECT_GT(SameSizes, 0) << "some ticks keep the labels' sizes";
+}
+
 TEST_F(PresentationTest, EachFrameAdvancesTheTrailsOnce) {
     RunAKnockedCloth(1);
     for (int I = 0; I < 3; ++I) {
@@ -189,7 +240,7 @@ TEST_F(PresentationTest, StatusTextsDoNotMakeThePaintBoxDrawAgain) {
     Form->ShowTickText("tick:2147483647");
     QCoreApplication::processEvents();
     EXPECT_EQ(0, Requests) << "nothing asked the paint box to paint";
-    for (const QLabel* Label : {Form->Label1, Form->Label2}) {
+    for (const TStatusLabel* Label : {Form->Label1, Form->Label2}) {
         EXPECT_LT(Label->geometry().right(), Form->PaintBox1->x()) << Label->text().toStdString();
     }
 }
