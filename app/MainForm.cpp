@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -41,6 +43,8 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Weftwork"));
     setFont(ControlFont());
+    // The window fills its own background, and leaves the paint box's area to the box.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     CreateControls();
     resize(StartClientWidth, StartClientHeight);
     move(StartLeft, StartTop);
@@ -255,6 +259,20 @@ void TMainForm::resizeEvent(QResizeEvent* Event) {
     QWidget::resizeEvent(Event);
     ApplyAnchors();
     FormResize();
+}
+
+// The background everywhere but under the paint box: the box paints every pixel of its own, even
+// in a paint of the window that takes it for a transparent child, and a fill under it first
+// would cost as much as the frame's copy.
+void TMainForm::paintEvent(QPaintEvent* Event) {
+    QRegion Background = Event->region();
+    if (PaintBox1 != nullptr && PaintBox1->isVisible()) {
+        Background -= PaintBox1->geometry();
+    }
+    QPainter Painter(this);
+    for (const QRect& Part : Background) {
+        Painter.fillRect(Part, palette().window());
+    }
 }
 
 void TMainForm::moveEvent(QMoveEvent* Event) {

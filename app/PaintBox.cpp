@@ -79,7 +79,8 @@ void TPaintBox::ShowUnshown() {
         repaint(Area);
     } else {
         // One paint of the window for the frame and the controls beside it. The window leaves
-        // out what an opaque child covers, so for this paint the box is not one.
+        // out what an opaque child covers, so for this paint the box is not one (the window
+        // still leaves the box's area to it).
         setAttribute(Qt::WA_OpaquePaintEvent, false);
         parentWidget()->repaint(Others + Area.translated(pos()));
         setAttribute(Qt::WA_OpaquePaintEvent, true);

@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 
 #include <array>
+#include <initializer_list>
 
 namespace weft {
 namespace {
@@ -94,6 +95,26 @@ TEST_F(PresentationTest, BeforeTheFirstStartThePaintBoxShowsTheBackground) {
             ASSERT_EQ(Background().rgb(), Shown.pixel(X, Y)) << X << ", " << Y;
         }
     }
+}
+
+// The window paints its own background around the controls, before and after a resize.
+TEST_F(PresentationTest, TheWindowsBackgroundReachesTheStore) {
+    auto ExpectBackgroundAt = [this](std::initializer_list<QPoint> Points) {
+        QCoreApplication::processEvents();
+        const auto* Store = dynamic_cast<const QImage*>(Form->backingStore()->paintDevice());
+        ASSERT_NE(nullptr, Store);
+        const qreal Ratio = Form->devicePixelRatioF();
+        for (const QPoint& P : Points) {
+            EXPECT_EQ(Background().rgb(), Store->pixel(static_cast<int>((P.x() + 0.5) * Ratio),
+                                                       static_cast<int>((P.y() + 0.5) * Ratio)) |
+                                              0xFF000000u)
+                << P.x() << ", " << P.y();
+        }
+    };
+    ExpectBackgroundAt({{2, 2}, {84, 200}, {4, 340}, {533, 100}});
+    RunAKnockedCloth(2);
+    Form->resize(700, 500);
+    ExpectBackgroundAt({{2, 2}, {84, 200}, {300, 495}, {697, 100}});
 }
 
 TEST_F(PresentationTest, AFrameIsShownUprightAtOnceInOneCopyOfTheBuffersWidth) {
