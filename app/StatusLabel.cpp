@@ -107,7 +107,7 @@ qreal TStatusLabel::LayOut() {
                          .height();
         Fresh = true;
     }
-    const std::vector<TPiece> Before = std::move(Pieces);
+    Previous.swap(Pieces);
     Pieces.clear();
     Whole = true;
     // Only a text of plain ASCII that ends in a number is set in pieces.
@@ -155,14 +155,14 @@ qreal TStatusLabel::LayOut() {
     }
     // The drawing is the same up to the first piece that differs.
     std::size_t Same = 0;
-    while (Same < Before.size() && Same < Pieces.size() && Before[Same].Text == Pieces[Same].Text &&
-           Before[Same].X == Pieces[Same].X) {
+    while (Same < Previous.size() && Same < Pieces.size() &&
+           Previous[Same].Text == Pieces[Same].Text && Previous[Same].X == Pieces[Same].X) {
         ++Same;
     }
     if (Same < Pieces.size()) {
         return Pieces[Same].X;
     }
-    return Same < Before.size() ? Before[Same].X : Width;
+    return Same < Previous.size() ? Previous[Same].X : Width;
 }
 
 void TStatusLabel::FitSize() {

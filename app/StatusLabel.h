@@ -54,7 +54,7 @@ private:
         qreal X;
     };
 
-    // Lays out Text in the label's font and fixes the label's size to it; gives the first x
+    // Lays out Text in the label's font and works out its size (LaidSize); gives the first x
     // at which the drawing differs from the one before (0 for anything but a change of digits).
     qreal LayOut();
     // Lays out Text whole into Laid; gives its advance.
@@ -68,7 +68,8 @@ private:
     QSize LaidSize;
     bool Whole = false; // the text is not set in pieces
     std::vector<TPiece> Pieces;
-    QStaticText Head; // the text before the number
+    std::vector<TPiece> Previous; // the pieces of the text before, while laying out the next
+    QStaticText Head;             // the text before the number
     qreal HeadWidth = 0.0;
     QStaticText Digits[10]; // laid out on first use
     qreal DigitWidths[10] = {};
