@@ -64,17 +64,23 @@ protected:
 
     QColor Background() const { return Form->palette().color(QPalette::Window); }
 
-    // What reached the window's backing store, read without asking the paint box to paint,
-    // is the frame buffer pixel for pixel, and the background right of the copy.
-    void ExpectTheStoreShowsTheFrameBuffer() const {
-        const auto* Store = dynamic_cast<const QImage*>(Form->backingStore()->paintDevice());
-        ASSERT_NE(nullptr, Store);
+    // What reached the window's backing store, read without asking anything to paint.
+    const QImage* Store() const {
+        return dynamic_cast<const QImage*>(Form->backingStore()->paintDevice());
+    }
+    // The store's pixel at the middle of the window's logical pixel P, at any pixel density.
+    QRgb StorePixel(const QImage& Shown, QPoint P) const {
         const qreal Ratio = Form->devicePixelRatioF();
+        return Shown.pixel(static_cast<int>((P.x() + 0.5) * Ratio),
+                           static_cast<int>((P.y() + 0.5) * Ratio));
+    }
+
+    // The store shows the frame buffer pixel for pixel, and the background right of the copy.
+    void ExpectTheStoreShowsTheFrameBuffer() const {
+        const QImage* Shown = Store();
+        ASSERT_NE(nullptr, Shown);
         const QPoint Box = Form->PaintBox1->pos();
-        auto Seen = [&](int X, int Y) {
-            return Store->pixel(static_cast<int>((Box.x() + X + 0.5) * Ratio),
-                                static_cast<int>((Box.y() + Y + 0.5) * Ratio));
-        };
+        auto Seen = [&](int X, int Y) { return StorePixel(*Shown, Box + QPoint(X, Y)); };
         for (int Y = 0; Y < FrameBuffer->Height; ++Y) {
             for (int X = 0; X < FrameBuffer->Width; ++X) {
                 ASSERT_EQ(FrameColor(X, Y), Seen(X, Y) & 0xFFFFFFu) << X << ", " << Y;
@@ -101,13 +107,10 @@ TEST_F(PresentationTest, BeforeTheFirstStartThePaintBoxShowsTheBackground) {
 TEST_F(PresentationTest, TheWindowsBackgroundReachesTheStore) {
     auto ExpectBackgroundAt = [this](std::initializer_list<QPoint> Points) {
         QCoreApplication::processEvents();
-        const auto* Store = dynamic_cast<const QImage*>(Form->backingStore()->paintDevice());
-        ASSERT_NE(nullptr, Store);
-        const qreal Ratio = Form->devicePixelRatioF();
+        const QImage* Shown = Store();
+        ASSERT_NE(nullptr, Shown);
         for (const QPoint& P : Points) {
-            EXPECT_EQ(Background().rgb(), Store->pixel(static_cast<int>((P.x() + 0.5) * Ratio),
-                                                       static_cast<int>((P.y() + 0.5) * Ratio)) |
-                                              0xFF000000u)
+            EXPECT_EQ(Background().rgb(), StorePixel(*Shown, P) | 0xFF000000u)
                 << P.x() << ", " << P.y();
         }
     };
@@ -211,12 +214,12 @@ TEST_F(PresentationTest, ATickShowsItsFrameAndTextsInOnePaint) {
         Tick();
         ASSERT_NE(Before, Form->Label1->text());
         ExpectTheStoreShowsTheFrameBuffer();
-        const auto* Store = dynamic_cast<const QImage*>(Form->backingStore()->paintDevice());
-        ASSERT_NE(nullptr, Store);
+        const QImage* Whole = Store();
+        ASSERT_NE(nullptr, Whole);
         const qreal Ratio = Form->devicePixelRatioF();
         for (TStatusLabel* Label : Labels) {
             const QImage Shown =
-                Store->copy(QRect(Label->geometry().topLeft() * Ratio, Label->size() * Ratio))
+                Whole->copy(QRect(Label->geometry().topLeft() * Ratio, Label->size() * Ratio))
                     .convertToFormat(QImage::Format_RGB32);
             QImage Fresh = Label->grab().toImage().convertToFormat(QImage::Format_RGB32);
             Fresh.setDevicePixelRatio(Shown.devicePixelRatio());
