@@ -168,16 +168,25 @@ template <class TVisit> void ForEachSlot(const TWorkspace& W, TVisit Visit) {
     }
 }
 
+// Below WildMagnitude in size and not NaN; quiet, as the test raises no flag.
+bool Tame(double A) {
+    return std::isless(std::fabs(A), WildMagnitude);
+}
+
+// Loads the positions and velocities, and starts the run tame when every position is.
 void Load(TWorkspace& W) {
     const TFields F = FieldsOf(W.State);
-    ForEachSlot(W, [&F](const TD3Node& N, std::ptrdiff_t Slot) {
+    bool AllTame = true;
+    ForEachSlot(W, [&F, &AllTame](const TD3Node& N, std::ptrdiff_t Slot) {
         F[wfPositionX][Slot] = N.Position.X;
         F[wfPositionY][Slot] = N.Position.Y;
         F[wfPositionZ][Slot] = N.Position.Z;
         F[wfVelocityX][Slot] = N.Velocity.X;
         F[wfVelocityY][Slot] = N.Velocity.Y;
         F[wfVelocityZ][Slot] = N.Velocity.Z;
+        AllTame = AllTame && Tame(N.Position.X) && Tame(N.Position.Y) && Tame(N.Position.Z);
     });
+    W.State.WildPositions = !AllTame;
 }
 
 TVec3 VecAt(const TFields& F, TWaveField X, std::ptrdiff_t Slot) {

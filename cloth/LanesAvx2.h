@@ -21,6 +21,8 @@ struct TAvx2Lanes {
     static M Greater(V A, V B) { return _mm256_cmp_pd(A, B, _CMP_GT_OS); }
     static M Positive(V A) { return _mm256_cmp_pd(A, _mm256_setzero_pd(), _CMP_GT_OQ); }
     static M Less(V A, V B) { return _mm256_cmp_pd(A, B, _CMP_LT_OQ); }
+    // A >= B, or either is NaN; quiet: raises no flag.
+    static M NotBelow(V A, V B) { return _mm256_cmp_pd(A, B, _CMP_NLT_UQ); }
     static M And(M A, M B) { return _mm256_and_pd(A, B); }
     static bool Any(M A) { return _mm256_movemask_pd(A) != 0; }
     static V Select(M C, V A, V B) { return _mm256_blendv_pd(B, A, C); }

@@ -22,6 +22,8 @@ struct TAvx512Lanes {
     static M Greater(V A, V B) { return _mm512_cmp_pd_mask(A, B, _CMP_GT_OS); }
     static M Positive(V A) { return _mm512_cmp_pd_mask(A, _mm512_setzero_pd(), _CMP_GT_OQ); }
     static M Less(V A, V B) { return _mm512_cmp_pd_mask(A, B, _CMP_LT_OQ); }
+    // A >= B, or either is NaN; quiet: raises no flag.
+    static M NotBelow(V A, V B) { return _mm512_cmp_pd_mask(A, B, _CMP_NLT_UQ); }
     static M And(M A, M B) { return static_cast<M>(A & B); }
     static bool Any(M A) { return A != 0; }
     static V Select(M C, V A, V B) { return _mm512_mask_blend_pd(C, B, A); }

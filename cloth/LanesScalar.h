@@ -24,6 +24,8 @@ struct TScalarLanes {
     static M Positive(V A) { return std::isgreater(A, 0.0); }
     // Only for small whole numbers.
     static M Less(V A, V B) { return A < B; }
+    // A >= B, or either is NaN; quiet: raises no flag.
+    static M NotBelow(V A, V B) { return !std::isless(A, B); }
     static M And(M A, M B) { return A && B; }
     static bool Any(M A) { return A; }
     static V Select(M C, V A, V B) { return C ? A : B; }

@@ -25,6 +25,12 @@ struct TSse2Lanes {
         return _mm_and_pd(_mm_cmpneq_pd(A, _mm_setzero_pd()), _mm_cmpord_pd(A, A));
     }
     static M Less(V A, V B) { return _mm_cmplt_pd(A, B); }
+    // A >= B, or A is NaN, for a B that is not NaN; raises no flag. SSE2's ordering tests all
+    // signal on NaN, so the NaN lanes of A are tested apart and compared as zeros.
+    static M NotBelow(V A, V B) {
+        const M Ordered = _mm_cmpord_pd(A, A);
+        return _mm_or_pd(_mm_cmpge_pd(_mm_and_pd(Ordered, A), B), _mm_cmpunord_pd(A, A));
+    }
     static M And(M A, M B) { return _mm_and_pd(A, B); }
     static bool Any(M A) { return _mm_movemask_pd(A) != 0; }
     static V Select(M C, V A, V B) { return _mm_or_pd(_mm_and_pd(C, A), _mm_andnot_pd(C, B)); }

@@ -2,7 +2,8 @@
 // time. Every node goes through the operations of the plain step (Physics.cpp) in the same
 // order and with the same operands, so every result is the same to the bit; only what the plain
 // step computes twice (a spring's length, the length of the change of velocity and of the move)
-// is computed once.
+// is computed once, and the normals that the next substep replaces are worked out only when
+// they could raise an error flag (TWaveState::WildPositions).
 //
 // The lanes run both sides of every choice the plain step makes per node and pick one. The side
 // the plain step would not take only ever works on zeros, on finite constants of the run, or on
@@ -30,6 +31,7 @@ public:
         const TConstants K(C, Layout);
         V MaxLanes = L::Load(State.MaxStepLanes);
         V Discarded = L::Load(State.DiscardedNormals);
+        bool Wild = State.WildPositions;
         for (std::int32_t T = 0; T < Layout.Waves(); ++T) {
             const std::int32_t Count = Layout.Count(T);
             const V WaveT = L::Splat(T);
@@ -44,11 +46,12 @@ public:
                 const V Row = FirstRow + LaneIndex;
                 const TMasks Masks(L::Less(LaneIndex, CountLanes), Row, WaveT - (Row + Row), K);
                 StepLanes<Final>(State, K, Layout.Offset(T) + Lane, Shifts, Masks, MaxLanes,
-                                 Discarded);
+                                 Discarded, Wild);
             }
         }
         L::Store(State.MaxStepLanes, MaxLanes);
         L::Store(State.DiscardedNormals, Discarded);
+        State.WildPositions = Wild;
     }
 
 private:
@@ -65,13 +68,14 @@ private:
               RestLength(L::Splat(C.RestLength)), DiagonalRest(L::Splat(C.DiagonalRest)),
               Stiffness(L::Splat(C.Stiffness)), ShearStiffness(L::Splat(C.ShearStiffness)),
               BendFactor(L::Splat(C.BendFactor)), NegDamping(L::Splat(C.NegDamping)),
-              InverseMass(L::Splat(C.InverseMass)),
-              Limit(L::Splat(C.Limit)), NetStart{L::Splat(C.NetStart.X), L::Splat(C.NetStart.Y),
-                                                 L::Splat(C.NetStart.Z)},
+              InverseMass(L::Splat(C.InverseMass)), Limit(L::Splat(C.Limit)),
+              Wild(L::Splat(WildMagnitude)), NetStart{L::Splat(C.NetStart.X),
+                                                      L::Splat(C.NetStart.Y),
+                                                      L::Splat(C.NetStart.Z)},
               LastRow(L::Splat(Layout.Rows() - 1)), LastColumn(L::Splat(Layout.Columns() - 1)) {}
         V Zero, One, TimeStep;
         V RestLength, DiagonalRest, Stiffness, ShearStiffness, BendFactor;
-        V NegDamping, InverseMass, Limit;
+        V NegDamping, InverseMass, Limit, Wild;
         TV3 NetStart;
         V LastRow, LastColumn;
     };
@@ -145,7 +149,7 @@ private:
     template <bool Final>
     [[gnu::always_inline]] static inline void
     StepLanes(TWaveState& S, const TConstants& K, std::ptrdiff_t Slot, const std::ptrdiff_t* Shifts,
-              const TMasks& Is, V& MaxLanes, V& Discarded) {
+              const TMasks& Is, V& MaxLanes, V& Discarded, bool& Wild) {
         const TV3 P = Load3(S, wfPositionX, Slot);
         const TV3 Velocity = Load3(S, wfVelocityX, Slot);
         const TV3 Left = Load3(S, wfPositionX, Slot + Shifts[wnLeft]);
@@ -185,18 +189,20 @@ private:
             L::Select(L::And(Is.Node, L::Greater(MoveLength, MaxLanes)), MoveLength, MaxLanes);
         const TV3 NewP = Add(P, Move);
 
-        // UpdateNormal: Left and Up have moved in this substep, Right and Down not yet. Only
-        // the operands are chosen, so each lane subtracts exactly what the plain step does.
-        const TV3 Row = FromTo(Keep(Is.Node, Select(Is.Left, Left, NewP)),
-                               Keep(Is.Node, Select(Is.Left, NewP, Right)));
-        const TV3 Column = FromTo(Keep(Is.Node, Select(Is.Up, Up, NewP)),
-                                  Keep(Is.Node, Select(Is.Up, NewP, Down)));
-
         Store3(S, wfPositionX, Slot, Keep(Is.Node, NewP));
         Store3(S, wfVelocityX, Slot, Keep(Is.Node, NewVelocity));
-        const TV3 Normal = Cross(Row, Column);
+
+        // UpdateNormal: Left and Up have moved in this substep, Right and Down not yet. Only
+        // the operands are chosen, so each lane subtracts exactly what the plain step does.
+        const auto Normal = [&] {
+            const TV3 Row = FromTo(Keep(Is.Node, Select(Is.Left, Left, NewP)),
+                                   Keep(Is.Node, Select(Is.Left, NewP, Right)));
+            const TV3 Column = FromTo(Keep(Is.Node, Select(Is.Up, Up, NewP)),
+                                      Keep(Is.Node, Select(Is.Up, NewP, Down)));
+            return Cross(Row, Column);
+        };
         if constexpr (Final) {
-            Store3(S, wfNormalX, Slot, Normal);
+            Store3(S, wfNormalX, Slot, Normal());
             Store3(S, wfLinkForceX, Slot, RowForce);
             Store3(S, TWaveField(wfLinkForceX + 3), Slot, ColumnForce);
             Store3(S, TWaveField(wfLinkForceX + 6), Slot, DiagonalForce);
@@ -204,8 +210,14 @@ private:
             Store3(S, wfDampingForceX, Slot, DampingForce);
             Store3(S, wfNetForceX, Slot, NetForce);
         } else {
-            // Kept from being left out, without the memory traffic of storing it.
-            Discarded = L::Or(Discarded, L::Or(Normal.X, L::Or(Normal.Y, Normal.Z)));
+            // A move as long as WildMagnitude, or one that is not finite, ends the run's tame
+            // positions. A lane without a node keeps a zero velocity: only gravity moves it.
+            Wild = Wild || L::Any(L::NotBelow(MoveLength, K.Wild));
+            if (Wild) {
+                // Kept from being left out, without the memory traffic of storing it.
+                const TV3 N = Normal();
+                Discarded = L::Or(Discarded, L::Or(N.X, L::Or(N.Y, N.Z)));
+            }
         }
     }
 };

@@ -49,6 +49,12 @@ struct TWaveConstants {
     TVec3 NetStart; // (0, 0, 0) + GravityForce: where the sum of the forces starts
 };
 
+// While every position a run starts from and every move it makes is finite and below this in
+// size, no position of the run, even of 2^31 substeps, reaches 2^432: a difference of two stays
+// below 2^433, and a term of a cross product of two differences below 2^866. A normal then
+// neither overflows nor, with finite operands, turns invalid.
+inline constexpr double WildMagnitude = 0x1p400;
+
 class TWaveState {
 public:
     static constexpr int MaxWidth = 8;
@@ -64,9 +70,14 @@ public:
 
     // MaxStep as each lane has seen it so far in this run.
     double MaxStepLanes[MaxWidth] = {};
-    // The bits of the normals of the substeps before the last, or-ed together: no one reads
-    // them, but their arithmetic must be done, as it may raise an error flag.
+    // The bits of the normals of the substeps before the last, or-ed together. No one reads
+    // them, but the plain step works them out, and their arithmetic may raise an error flag
+    // once the positions are far enough apart: see WildPositions.
     double DiscardedNormals[MaxWidth] = {};
+    // Whether some position of this run may have reached WildMagnitude, or may not be finite.
+    // Until then the normals of the substeps before the last cannot raise a flag, and they are
+    // not worked out; from then on to the end of the run they are.
+    bool WildPositions = false;
 
 private:
     TWaveLayout Shape;
