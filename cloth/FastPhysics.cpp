@@ -123,27 +123,28 @@ bool GatherGrid(TWorkspace& W) {
     return true;
 }
 
-using TWaveSubstep = void (*)(TWaveState&, const TWaveConstants&, bool);
+using TWaveSubstep = void (*)(TWaveState&, const TWaveConstants&, TWaveStage, bool);
 
 struct TPathKernel {
     TWaveSubstep Substep;
     std::int32_t Width;
+    bool Fold; // masks every lane it does not step, so its layout may be folded
 };
 
 TPathKernel KernelOf(TStepPath Path) {
     switch (Path) {
     case TStepPath::Scalar:
-        return {WaveSubstepScalar, 1};
+        return {WaveSubstepScalar, 1, false};
 #if defined(__x86_64__)
     case TStepPath::Sse2:
-        return {WaveSubstepSse2, 2};
+        return {WaveSubstepSse2, 2, false};
     case TStepPath::Avx2:
-        return {WaveSubstepAvx2, 4};
+        return {WaveSubstepAvx2, 4, false};
     case TStepPath::Avx512:
-        return {WaveSubstepAvx512, 8};
+        return {WaveSubstepAvx512, 8, true};
 #endif
     default:
-        return {nullptr, 0};
+        return {nullptr, 0, false};
     }
 }
 
@@ -291,15 +292,18 @@ void RunSubstepsOn(TStepPath Path, std::int32_t Count) {
         return;
     }
 
-    W.State.Reshape(W.Rows, W.Columns, Kernel.Width);
+    W.State.Reshape(W.Rows, W.Columns, Kernel.Width, Kernel.Fold);
     Load(W);
     for (double& Lane : W.State.MaxStepLanes) {
         Lane = MaxStep;
     }
+    // Each call leaves every row's first node as the substep left it, before the next one
+    // moves it; the tails of the last substep come after.
     for (std::int32_t S = 0; S < Count; ++S) {
-        Kernel.Substep(W.State, C, S == Count - 1);
+        Kernel.Substep(W.State, C, S == 0 ? TWaveStage::First : TWaveStage::Next, S == Count - 1);
         TestViewBox(W);
     }
+    Kernel.Substep(W.State, C, TWaveStage::Last, true);
     // Each lane holds MaxStep or a longer move than it: the same maximum as one running value.
     for (std::int32_t Lane = 0; Lane < Kernel.Width; ++Lane) {
         if (W.State.MaxStepLanes[Lane] > MaxStep) {

@@ -14,6 +14,10 @@ struct TAvx512Lanes {
 
     static V Load(const double* P) { return _mm512_loadu_pd(P); }
     static void Store(double* P, V A) { _mm512_storeu_pd(P, A); }
+    // Loads and stores that touch only the lanes of C, the loads giving zeros elsewhere: lanes
+    // outside C may belong to nodes that are not being stepped.
+    static V LoadWhere(M C, const double* P) { return _mm512_maskz_loadu_pd(C, P); }
+    static void StoreWhere(M C, double* P, V A) { _mm512_mask_storeu_pd(P, C, A); }
     static V Splat(double A) { return _mm512_set1_pd(A); }
     static V Iota() { return _mm512_set_pd(7.0, 6.0, 5.0, 4.0, 3.0, 2.0, 1.0, 0.0); }
     static V Sqrt(V A) { return _mm512_sqrt_pd(A); }
@@ -28,6 +32,9 @@ struct TAvx512Lanes {
     static bool Any(M A) { return A != 0; }
     static V Select(M C, V A, V B) { return _mm512_mask_blend_pd(C, B, A); }
     static V Keep(M C, V A) { return _mm512_maskz_mov_pd(C, A); }
+    // A - B where C holds, +0 elsewhere; masked lanes raise no flag.
+    static V SubWhere(M C, V A, V B) { return _mm512_maskz_sub_pd(C, A, B); }
+    static M Either(M A, M B) { return static_cast<M>(A | B); }
     // AVX-512F has the bitwise or of integers only.
     static V Or(V A, V B) {
         return _mm512_castsi512_pd(_mm512_or_si512(_mm512_castpd_si512(A), _mm512_castpd_si512(B)));

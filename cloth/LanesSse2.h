@@ -36,6 +36,12 @@ struct TSse2Lanes {
     static V Select(M C, V A, V B) { return _mm_or_pd(_mm_and_pd(C, A), _mm_andnot_pd(C, B)); }
     static V Keep(M C, V A) { return _mm_and_pd(C, A); }
     static V Or(V A, V B) { return _mm_or_pd(A, B); }
+    // The lanes outside C only ever hold zero padding here: a layout with other lanes is
+    // folded, which is for masked lanes only.
+    static V LoadWhere(M C, const double* P) { return Keep(C, Load(P)); }
+    static void StoreWhere(M C, double* P, V A) { Store(P, Keep(C, A)); }
+    static V SubWhere(M C, V A, V B) { return Keep(C, A - B); }
+    static M Either(M A, M B) { return _mm_or_pd(A, B); }
 };
 
 } // namespace weft

@@ -1,15 +1,18 @@
-// One substep over the mesh held in a TWaveState, wave after wave, several nodes of a wave at a
-// time. Every node goes through the operations of the plain step (Physics.cpp) in the same
-// order and with the same operands, so every result is the same to the bit; only what the plain
-// step computes twice (a spring's length, the length of the change of velocity and of the move)
-// is computed once, and the normals that the next substep replaces are worked out only when
-// they could raise an error flag (TWaveState::WildPositions).
+// A run of substeps over the mesh held in a TWaveState, wave after wave, several nodes of a wave
+// at a time; in a folded layout, a tail wave of one substep beside a head wave of the next. Every
+// node goes through the operations of the plain step (Physics.cpp) in the same order and with the
+// same operands, so every result is the same to the bit; only what the plain step computes twice (a
+// spring's length, the length of the change of velocity and of the move) is computed once, and the
+// normals that the next substep replaces are worked out only when they could raise an error flag
+// (TWaveState::WildPositions).
 //
 // The lanes run both sides of every choice the plain step makes per node and pick one. The side
 // the plain step would not take only ever works on zeros, on finite constants of the run, or on
 // a value whose NaN or infinity the plain step meets as well, so it raises no floating-point
-// error flag that the plain step does not raise. Lanes past the last node of a wave work on
-// the zero padding, whose positions and velocities stay zero.
+// error flag that the plain step does not raise. Lanes that hold no node being stepped start
+// from zero positions and velocities: in a run of one wave they are padding, which stays zero;
+// in a folded run they may hold nodes of the other wave, which are masked out of every load
+// into arithmetic and every store.
 //
 // Include only in a translation unit that instantiates it for one lane type, inside the region
 // compiled for that lane type's instruction set, after every header this one includes.
@@ -19,34 +22,31 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace weft {
 
 template <class L> class TWaveKernel {
 public:
-    // One substep of every node. Final: store the normals and the force slots, which the
-    // substeps before the last of a run would only overwrite.
-    template <bool Final> static void Substep(TWaveState& State, const TWaveConstants& C) {
+    // One stage of a run of substeps (TWaveStage). Final: store the normals and the force
+    // slots, which the substeps before the last of a run would only overwrite.
+    template <bool Final>
+    static void Sweep(TWaveState& State, const TWaveConstants& C, TWaveStage Stage) {
         const TWaveLayout& Layout = State.Layout();
         const TConstants K(C, Layout);
         V MaxLanes = L::Load(State.MaxStepLanes);
         V Discarded = L::Load(State.DiscardedNormals);
         bool Wild = State.WildPositions;
-        for (std::int32_t T = 0; T < Layout.Waves(); ++T) {
-            const std::int32_t Count = Layout.Count(T);
-            const V WaveT = L::Splat(T);
-            const V CountLanes = L::Splat(Count);
-            const V FirstRow = L::Splat(Layout.FirstRow(T));
-            std::ptrdiff_t Shifts[wnCount];
-            for (std::int32_t N = 0; N < wnCount; ++N) {
-                Shifts[N] = Layout.Shift(T, static_cast<TWaveNeighbour>(N));
-            }
-            for (std::int32_t Lane = 0; Lane < Count; Lane += L::Width) {
-                const V LaneIndex = L::Splat(Lane) + L::Iota();
-                const V Row = FirstRow + LaneIndex;
-                const TMasks Masks(L::Less(LaneIndex, CountLanes), Row, WaveT - (Row + Row), K);
-                StepLanes<Final>(State, K, Layout.Offset(T) + Lane, Shifts, Masks, MaxLanes,
-                                 Discarded, Wild);
+        const bool Heads = Stage != TWaveStage::Last;
+        const bool Tails = Stage != TWaveStage::First;
+        const std::vector<TWaveSweep>& Runs = Layout.Sweeps();
+        const auto Folds = static_cast<std::size_t>(Layout.Folds());
+        for (std::size_t R = 0; R < Folds; ++R) {
+            SweepRun<Final, true>(State, K, Runs[R], Heads, Tails, MaxLanes, Discarded, Wild);
+        }
+        if (Heads) {
+            for (std::size_t R = Folds; R < Runs.size(); ++R) {
+                SweepRun<Final, false>(State, K, Runs[R], true, false, MaxLanes, Discarded, Wild);
             }
         }
         L::Store(State.MaxStepLanes, MaxLanes);
@@ -94,15 +94,40 @@ private:
         return {L::Load(S.Field(X) + Slot), L::Load(S.Field(TWaveField(X + 1)) + Slot),
                 L::Load(S.Field(TWaveField(X + 2)) + Slot)};
     }
-    static void Store3(TWaveState& S, TWaveField X, std::ptrdiff_t Slot, const TV3& A) {
-        L::Store(S.Field(X) + Slot, A.X);
-        L::Store(S.Field(TWaveField(X + 1)) + Slot, A.Y);
-        L::Store(S.Field(TWaveField(X + 2)) + Slot, A.Z);
+    // The node lanes' own values, zeros elsewhere.
+    // In a run of one wave every other lane is padding, which holds zeros and may take them
+    // again; in a folded run it may be a node that is not being stepped.
+    template <bool Folded>
+    static TV3 LoadNodes(M Node, const TWaveState& S, TWaveField X, std::ptrdiff_t Slot) {
+        if constexpr (Folded) {
+            return {L::LoadWhere(Node, S.Field(X) + Slot),
+                    L::LoadWhere(Node, S.Field(TWaveField(X + 1)) + Slot),
+                    L::LoadWhere(Node, S.Field(TWaveField(X + 2)) + Slot)};
+        } else {
+            return Load3(S, X, Slot);
+        }
+    }
+    template <bool Folded>
+    static void StoreNodes(M Node, TWaveState& S, TWaveField X, std::ptrdiff_t Slot, const TV3& A) {
+        if constexpr (Folded) {
+            L::StoreWhere(Node, S.Field(X) + Slot, A.X);
+            L::StoreWhere(Node, S.Field(TWaveField(X + 1)) + Slot, A.Y);
+            L::StoreWhere(Node, S.Field(TWaveField(X + 2)) + Slot, A.Z);
+        } else {
+            L::Store(S.Field(X) + Slot, L::Keep(Node, A.X));
+            L::Store(S.Field(TWaveField(X + 1)) + Slot, L::Keep(Node, A.Y));
+            L::Store(S.Field(TWaveField(X + 2)) + Slot, L::Keep(Node, A.Z));
+        }
     }
 
     static TV3 Add(const TV3& A, const TV3& B) { return {A.X + B.X, A.Y + B.Y, A.Z + B.Z}; }
     // B - A, as VecFromTo(A, B).
     static TV3 FromTo(const TV3& A, const TV3& B) { return {B.X - A.X, B.Y - A.Y, B.Z - A.Z}; }
+    // FromTo(A, B) where C holds, zeros elsewhere; only the lanes of C do arithmetic that
+    // could raise a flag.
+    static TV3 FromToWhere(M C, const TV3& A, const TV3& B) {
+        return {L::SubWhere(C, B.X, A.X), L::SubWhere(C, B.Y, A.Y), L::SubWhere(C, B.Z, A.Z)};
+    }
     static TV3 Scale(const TV3& A, V S) { return {A.X * S, A.Y * S, A.Z * S}; }
     static V Length(const TV3& A) { return L::Sqrt(A.X * A.X + A.Y * A.Y + A.Z * A.Z); }
     static TV3 Cross(const TV3& A, const TV3& B) {
@@ -135,8 +160,8 @@ private:
     // ComputeLinkForce of one kind, from the positions of its A and B neighbours.
     static TV3 LinkForce(const TV3& P, const TV3& A, M HasA, const TV3& B, M HasB, V Rest,
                          V Stiffness, const TConstants& K) {
-        const TV3 DA = Keep(HasA, FromTo(P, A));
-        const TV3 DB = Keep(HasB, FromTo(P, B));
+        const TV3 DA = FromToWhere(HasA, P, A);
+        const TV3 DB = FromToWhere(HasB, P, B);
         const TV3 FA = Spring(DA, HasA, Rest, Stiffness, K);
         const TV3 FB = Spring(DB, HasB, Rest, Stiffness, K);
         const M Both = L::And(HasA, HasB);
@@ -144,14 +169,46 @@ private:
         return Add(Bend, Add(FA, FB));
     }
 
-    // Inlined into the wave loop: a call for every vector of a wave would spill and reload the
+    // The vectors of one run. Lanes that hold no node of a wave being stepped (padding, or a
+    // node of a folded run's other wave outside its stage) are no node to the step: it neither
+    // reads their slots into arithmetic nor writes them.
+    template <bool Final, bool Folded>
+    static void SweepRun(TWaveState& S, const TConstants& K, const TWaveSweep& Run, bool Heads,
+                         bool Tails, V& MaxLanes, V& Discarded, bool& Wild) {
+        const V HeadEnd = L::Splat(Heads ? Run.Head.FirstLane + Run.Head.Count : 0);
+        const V HeadWave = L::Splat(Run.Head.Wave);
+        const V HeadRows = L::Splat(Run.Head.RowShift);
+        const V TailBefore = L::Splat(Run.Tail.FirstLane - 1);
+        const V TailEnd = L::Splat(Tails ? Run.Tail.FirstLane + Run.Tail.Count : 0);
+        const V TailWave = L::Splat(Run.Tail.Wave);
+        const V TailRows = L::Splat(Run.Tail.RowShift);
+        for (std::int32_t Lane = 0; Lane < Run.Lanes; Lane += L::Width) {
+            const V LaneIndex = L::Splat(Lane) + L::Iota();
+            // A head part starts at lane 0.
+            M Node = L::Less(LaneIndex, HeadEnd);
+            V Row = LaneIndex + HeadRows;
+            V Wave = HeadWave;
+            if constexpr (Folded) {
+                const M InTail =
+                    L::And(L::Less(TailBefore, LaneIndex), L::Less(LaneIndex, TailEnd));
+                Node = L::Either(Node, InTail);
+                Row = L::Select(InTail, LaneIndex + TailRows, Row);
+                Wave = L::Select(InTail, TailWave, Wave);
+            }
+            const TMasks Masks(Node, Row, Wave - (Row + Row), K);
+            StepLanes<Final, Folded>(S, K, Run.Offset + Lane, Run.Shifts.data(), Masks, MaxLanes,
+                                     Discarded, Wild);
+        }
+    }
+
+    // Inlined into the run's loop: a call for every vector would spill and reload the
     // constants around it.
-    template <bool Final>
+    template <bool Final, bool Folded>
     [[gnu::always_inline]] static inline void
     StepLanes(TWaveState& S, const TConstants& K, std::ptrdiff_t Slot, const std::ptrdiff_t* Shifts,
               const TMasks& Is, V& MaxLanes, V& Discarded, bool& Wild) {
-        const TV3 P = Load3(S, wfPositionX, Slot);
-        const TV3 Velocity = Load3(S, wfVelocityX, Slot);
+        const TV3 P = LoadNodes<Folded>(Is.Node, S, wfPositionX, Slot);
+        const TV3 Velocity = LoadNodes<Folded>(Is.Node, S, wfVelocityX, Slot);
         const TV3 Left = Load3(S, wfPositionX, Slot + Shifts[wnLeft]);
         const TV3 Right = Load3(S, wfPositionX, Slot + Shifts[wnRight]);
         const TV3 Up = Load3(S, wfPositionX, Slot + Shifts[wnUp]);
@@ -189,8 +246,8 @@ private:
             L::Select(L::And(Is.Node, L::Greater(MoveLength, MaxLanes)), MoveLength, MaxLanes);
         const TV3 NewP = Add(P, Move);
 
-        Store3(S, wfPositionX, Slot, Keep(Is.Node, NewP));
-        Store3(S, wfVelocityX, Slot, Keep(Is.Node, NewVelocity));
+        StoreNodes<Folded>(Is.Node, S, wfPositionX, Slot, NewP);
+        StoreNodes<Folded>(Is.Node, S, wfVelocityX, Slot, NewVelocity);
 
         // UpdateNormal: Left and Up have moved in this substep, Right and Down not yet. Only
         // the operands are chosen, so each lane subtracts exactly what the plain step does.
@@ -202,13 +259,13 @@ private:
             return Cross(Row, Column);
         };
         if constexpr (Final) {
-            Store3(S, wfNormalX, Slot, Normal());
-            Store3(S, wfLinkForceX, Slot, RowForce);
-            Store3(S, TWaveField(wfLinkForceX + 3), Slot, ColumnForce);
-            Store3(S, TWaveField(wfLinkForceX + 6), Slot, DiagonalForce);
-            Store3(S, TWaveField(wfLinkForceX + 9), Slot, AntiDiagonalForce);
-            Store3(S, wfDampingForceX, Slot, DampingForce);
-            Store3(S, wfNetForceX, Slot, NetForce);
+            StoreNodes<Folded>(Is.Node, S, wfNormalX, Slot, Normal());
+            StoreNodes<Folded>(Is.Node, S, wfLinkForceX, Slot, RowForce);
+            StoreNodes<Folded>(Is.Node, S, TWaveField(wfLinkForceX + 3), Slot, ColumnForce);
+            StoreNodes<Folded>(Is.Node, S, TWaveField(wfLinkForceX + 6), Slot, DiagonalForce);
+            StoreNodes<Folded>(Is.Node, S, TWaveField(wfLinkForceX + 9), Slot, AntiDiagonalForce);
+            StoreNodes<Folded>(Is.Node, S, wfDampingForceX, Slot, DampingForce);
+            StoreNodes<Folded>(Is.Node, S, wfNetForceX, Slot, NetForce);
         } else {
             // A move as long as WildMagnitude, or one that is not finite, ends the run's tame
             // positions. A lane without a node keeps a zero velocity: only gravity moves it.
@@ -222,11 +279,12 @@ private:
     }
 };
 
-template <class L> void RunWaveSubstep(TWaveState& State, const TWaveConstants& C, bool Final) {
+template <class L>
+void RunWaveSubstep(TWaveState& State, const TWaveConstants& C, TWaveStage Stage, bool Final) {
     if (Final) {
-        TWaveKernel<L>::template Substep<true>(State, C);
+        TWaveKernel<L>::template Sweep<true>(State, C, Stage);
     } else {
-        TWaveKernel<L>::template Substep<false>(State, C);
+        TWaveKernel<L>::template Sweep<false>(State, C, Stage);
     }
 }
 

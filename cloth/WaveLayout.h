@@ -6,6 +6,13 @@
 // other not at all and can be stepped side by side, wave after wave. Each wave is stored as
 // one run of slots, row by row; a neighbour of a run of lanes is then a run of slots too, at a
 // fixed shift for the whole wave.
+//
+// The first waves of a substep and its last ones are short, and leave most lanes of a vector
+// empty. A folded layout stores head wave t (t < Folds()) and tail wave t + Waves() - Folds()
+// in one run, so that a vector steps the head wave of one substep and the tail wave of the
+// substep before side by side: the tail is far enough ahead of the head that neither reads
+// what the other writes. Such a run is swept by lanes that mask every neighbour they do not
+// have, since a missing neighbour's slot may then hold a node of the other wave.
 #pragma once
 
 #include <array>
@@ -29,12 +36,32 @@ enum TWaveNeighbour : std::int32_t {
     wnCount
 };
 
+// A run of slots that the fast step sweeps a vector of lanes at a time. Lane k sits at slot
+// Offset + k and finds neighbour N at slot Offset + k + Shifts[N].
+struct TWaveSweep {
+    // The nodes of one wave in the run: lanes FirstLane to FirstLane + Count - 1 hold the nodes
+    // of that wave in rows FirstLane + RowShift on.
+    struct TPart {
+        std::int32_t Wave = 0;
+        std::int32_t FirstLane = 0;
+        std::int32_t Count = 0;
+        std::int32_t RowShift = 0;
+    };
+
+    std::ptrdiff_t Offset = 0;
+    std::int32_t Lanes = 0; // a whole number of vectors
+    std::array<std::ptrdiff_t, wnCount> Shifts{};
+    TPart Head;
+    TPart Tail; // Count 0 but in a folded run
+};
+
 class TWaveLayout {
 public:
     TWaveLayout() = default;
     // Width is the number of lanes stepped together; every run is padded to a whole number of
-    // vectors plus at least one slot, and the padding is never a node.
-    TWaveLayout(std::int32_t Rows, std::int32_t Columns, std::int32_t Width);
+    // vectors plus at least one slot, and the padding is never a node. Fold allows the layout
+    // to fold head and tail waves together, where that saves vectors.
+    TWaveLayout(std::int32_t Rows, std::int32_t Columns, std::int32_t Width, bool Fold = false);
 
     std::int32_t Rows() const { return RowCount; }
     std::int32_t Columns() const { return ColumnCount; }
@@ -43,35 +70,27 @@ public:
     std::int32_t Waves() const { return WaveCount; }
     std::size_t Slots() const { return SlotCount; }
 
-    // The row of the first node of wave T, the number of its nodes and the slot of its first node.
-    std::int32_t FirstRow(std::int32_t T) const { return Runs[Index(T)].FirstRow; }
-    std::int32_t Count(std::int32_t T) const { return Runs[Index(T)].Count; }
-    std::ptrdiff_t Offset(std::int32_t T) const { return Runs[Index(T)].Offset; }
-    // Lane k of wave T finds neighbour Which at slot Offset(T) + k + Shift(T, Which). For a
-    // neighbour outside the grid that slot is padding, which the fast step leaves zero.
-    std::ptrdiff_t Shift(std::int32_t T, TWaveNeighbour Which) const {
-        return Runs[Index(T)].Shifts[Which];
-    }
+    // The row of the first node of wave T, and the number of its nodes.
+    std::int32_t FirstRow(std::int32_t T) const;
+    std::int32_t Count(std::int32_t T) const;
     std::ptrdiff_t SlotOf(std::int32_t I, std::int32_t J) const;
 
+    // The runs in sweeping order: the Folds() folded runs of head waves 0 .. Folds() - 1 (none
+    // unless folded), then one run for each middle wave. Every wave of a row's first node is a
+    // head or a middle wave.
+    const std::vector<TWaveSweep>& Sweeps() const { return Runs; }
+    std::int32_t Folds() const { return FoldCount; }
+
 private:
-    struct TRun {
-        std::int32_t FirstRow = 0;
-        std::int32_t Count = 0;
-        std::ptrdiff_t Offset = 0;
-        std::array<std::ptrdiff_t, wnCount> Shifts{};
-    };
-
-    // Three empty waves on each side stand for the neighbours beyond the first and last waves.
-    static constexpr std::int32_t Margin = 3;
-    std::size_t Index(std::int32_t T) const { return static_cast<std::size_t>(T + Margin); }
-
     std::int32_t RowCount = 0;
     std::int32_t ColumnCount = 0;
     std::int32_t LaneCount = 1;
     std::int32_t WaveCount = 0;
+    std::int32_t FoldCount = 0;
     std::size_t SlotCount = 0;
-    std::vector<TRun> Runs;
+    // Node (i, j) of wave T = 2i + j is in slot Origins[T] + i.
+    std::vector<std::ptrdiff_t> Origins;
+    std::vector<TWaveSweep> Runs;
 };
 
 } // namespace weft

@@ -4,11 +4,13 @@
 
 namespace weft {
 
-void TWaveState::Reshape(std::int32_t Rows, std::int32_t Columns, std::int32_t Width) {
-    if (Block && Shape.Rows() == Rows && Shape.Columns() == Columns && Shape.Width() == Width) {
+void TWaveState::Reshape(std::int32_t Rows, std::int32_t Columns, std::int32_t Width, bool Fold) {
+    if (Block && Shape.Rows() == Rows && Shape.Columns() == Columns && Shape.Width() == Width &&
+        Folded == Fold) {
         return;
     }
-    Shape = TWaveLayout(Rows, Columns, Width);
+    Shape = TWaveLayout(Rows, Columns, Width, Fold);
+    Folded = Fold;
     // Each array starts on a 64-byte line, so a run's first vector is an aligned load.
     constexpr std::size_t LineDoubles = 8;
     Stride = (Shape.Slots() + LineDoubles - 1) / LineDoubles * LineDoubles;

@@ -34,6 +34,15 @@ enum TWaveField : std::int32_t {
     wfCount
 };
 
+// What one call of the wave kernel sweeps in a run of substeps. A substep's waves are its head
+// waves (the first TWaveLayout::Folds()), its middle waves and its tail waves (the last Folds()):
+// a folded layout steps the tails of one substep side by side with the heads of the next.
+enum class TWaveStage : std::int32_t {
+    First, // the heads and the middle of the run's first substep
+    Next,  // the tails of the substep before, then the heads and the middle of the next one
+    Last,  // the tails of the run's last substep
+};
+
 // What every node of the mesh shares during a run of substeps, worked out once per run with
 // the very operations the plain step performs for each node.
 struct TWaveConstants {
@@ -59,10 +68,10 @@ class TWaveState {
 public:
     static constexpr int MaxWidth = 8;
 
-    // Makes room for a Rows x Columns grid stepped Width lanes at a time. Every slot is zero
-    // after a change of shape; with the same shape the arrays are kept, and their padding is
-    // still zero.
-    void Reshape(std::int32_t Rows, std::int32_t Columns, std::int32_t Width);
+    // Makes room for a Rows x Columns grid stepped Width lanes at a time, folded where Fold
+    // allows it (see TWaveLayout). Every slot is zero after a change of shape; with the same
+    // shape the arrays are kept, and their padding is still zero.
+    void Reshape(std::int32_t Rows, std::int32_t Columns, std::int32_t Width, bool Fold = false);
 
     const TWaveLayout& Layout() const { return Shape; }
     double* Field(TWaveField F) { return Base + static_cast<std::size_t>(F) * Stride; }
@@ -81,6 +90,7 @@ public:
 
 private:
     TWaveLayout Shape;
+    bool Folded = false;
     std::unique_ptr<double[]> Block;
     double* Base = nullptr;
     std::size_t Stride = 0;

@@ -18,8 +18,8 @@
 
 namespace weft {
 
-void WaveSubstepAvx2(TWaveState& State, const TWaveConstants& C, bool Final) {
-    RunWaveSubstep<TAvx2Lanes>(State, C, Final);
+void WaveSubstepAvx2(TWaveState& State, const TWaveConstants& C, TWaveStage Stage, bool Final) {
+    RunWaveSubstep<TAvx2Lanes>(State, C, Stage, Final);
 }
 
 } // namespace weft

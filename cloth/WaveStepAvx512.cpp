@@ -19,8 +19,8 @@
 
 namespace weft {
 
-void WaveSubstepAvx512(TWaveState& State, const TWaveConstants& C, bool Final) {
-    RunWaveSubstep<TAvx512Lanes>(State, C, Final);
+void WaveSubstepAvx512(TWaveState& State, const TWaveConstants& C, TWaveStage Stage, bool Final) {
+    RunWaveSubstep<TAvx512Lanes>(State, C, Stage, Final);
 }
 
 } // namespace weft

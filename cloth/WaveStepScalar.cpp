@@ -5,8 +5,8 @@
 
 namespace weft {
 
-void WaveSubstepScalar(TWaveState& State, const TWaveConstants& C, bool Final) {
-    RunWaveSubstep<TScalarLanes>(State, C, Final);
+void WaveSubstepScalar(TWaveState& State, const TWaveConstants& C, TWaveStage Stage, bool Final) {
+    RunWaveSubstep<TScalarLanes>(State, C, Stage, Final);
 }
 
 } // namespace weft

@@ -7,8 +7,8 @@
 
 namespace weft {
 
-void WaveSubstepSse2(TWaveState& State, const TWaveConstants& C, bool Final) {
-    RunWaveSubstep<TSse2Lanes>(State, C, Final);
+void WaveSubstepSse2(TWaveState& State, const TWaveConstants& C, TWaveStage Stage, bool Final) {
+    RunWaveSubstep<TSse2Lanes>(State, C, Stage, Final);
 }
 
 } // namespace weft

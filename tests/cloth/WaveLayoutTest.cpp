@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace weft {
@@ -17,9 +18,10 @@ struct TOffset {
 constexpr TOffset NeighbourOffsets[wnCount] = {{0, -1},  {0, 1}, {-1, 0}, {1, 0},
                                                {-1, -1}, {1, 1}, {-1, 1}, {1, -1}};
 
-void CheckLayout(int Rows, int Columns, int Width) {
-    SCOPED_TRACE(::testing::Message() << Rows << " x " << Columns << ", width " << Width);
-    const TWaveLayout Layout(Rows, Columns, Width);
+void CheckLayout(int Rows, int Columns, int Width, bool Fold) {
+    SCOPED_TRACE(::testing::Message()
+                 << Rows << " x " << Columns << ", width " << Width << (Fold ? ", folded" : ""));
+    const TWaveLayout Layout(Rows, Columns, Width, Fold);
     const auto Slots = static_cast<std::ptrdiff_t>(Layout.Slots());
     // Which node owns each slot: -1 for padding.
     std::vector<int> Owner(Layout.Slots(), -1);
@@ -32,19 +34,48 @@ void CheckLayout(int Rows, int Columns, int Width) {
             Owner[Slot] = I * Columns + J;
         }
     }
+
+    // The runs sweep each wave once: heads, middle and tails in their places.
+    const int Folds = Layout.Folds();
+    const int Waves = Layout.Waves();
+    ASSERT_EQ(static_cast<std::size_t>(Waves - Folds), Layout.Sweeps().size());
+    if (!Fold || Width == 1) {
+        EXPECT_EQ(0, Folds);
+    }
+    // A tail is far enough from every head that neither reads what the other writes, and no
+    // row's first node is on a tail.
+    EXPECT_GE(Waves - Folds, Folds + 3);
+    EXPECT_LT(2 * (Rows - 1), Waves - Folds);
+
     int Seen = 0;
-    for (int T = 0; T < Layout.Waves(); ++T) {
-        const int Count = Layout.Count(T);
-        Seen += Count;
-        const int Lanes = (Count + Width - 1) / Width * Width;
-        for (int K = 0; K < Lanes; ++K) {
-            const std::ptrdiff_t Own = Layout.Offset(T) + K;
-            const int I = Layout.FirstRow(T) + K;
-            const int J = T - 2 * I;
-            const bool IsNode = K < Count;
-            ASSERT_EQ(IsNode ? I * Columns + J : -1, Owner[Own]) << "wave " << T << " lane " << K;
+    for (int R = 0; R < static_cast<int>(Layout.Sweeps().size()); ++R) {
+        const TWaveSweep& Run = Layout.Sweeps()[static_cast<std::size_t>(R)];
+        ASSERT_EQ(R, Run.Head.Wave);
+        ASSERT_EQ(R < Folds ? R + Waves - Folds : 0, Run.Tail.Count > 0 ? Run.Tail.Wave : 0);
+        ASSERT_EQ(0, Run.Lanes % Width);
+        EXPECT_EQ(Layout.Count(Run.Head.Wave), Run.Head.Count);
+        EXPECT_EQ(Layout.FirstRow(Run.Head.Wave), Run.Head.FirstLane + Run.Head.RowShift);
+        if (R < Folds) {
+            EXPECT_EQ(Layout.Count(Run.Tail.Wave), Run.Tail.Count);
+            EXPECT_EQ(Layout.FirstRow(Run.Tail.Wave), Run.Tail.FirstLane + Run.Tail.RowShift);
+        }
+        Seen += Run.Head.Count + Run.Tail.Count;
+        for (int K = 0; K < Run.Lanes; ++K) {
+            const std::ptrdiff_t Own = Run.Offset + K;
+            ASSERT_GE(Own, 0);
+            ASSERT_LT(Own, Slots);
+            int I = -1;
+            int J = -1;
+            for (const TWaveSweep::TPart& Part : {Run.Head, Run.Tail}) {
+                if (K >= Part.FirstLane && K < Part.FirstLane + Part.Count) {
+                    I = K + Part.RowShift;
+                    J = Part.Wave - 2 * I;
+                }
+            }
+            const bool IsNode = I >= 0;
+            ASSERT_EQ(IsNode ? I * Columns + J : -1, Owner[Own]) << "run " << R << " lane " << K;
             for (int N = 0; N < wnCount; ++N) {
-                const std::ptrdiff_t Slot = Own + Layout.Shift(T, TWaveNeighbour(N));
+                const std::ptrdiff_t Slot = Own + Run.Shifts[static_cast<std::size_t>(N)];
                 ASSERT_GE(Slot, 0);
                 ASSERT_LT(Slot, Slots);
                 if (!IsNode) {
@@ -52,25 +83,57 @@ void CheckLayout(int Rows, int Columns, int Width) {
                 }
                 const int NI = I + NeighbourOffsets[N].Row;
                 const int NJ = J + NeighbourOffsets[N].Column;
-                const bool Inside = NI >= 0 && NI < Rows && NJ >= 0 && NJ < Columns;
-                EXPECT_EQ(Inside ? NI * Columns + NJ : -1, Owner[Slot])
-                    << "wave " << T << " lane " << K << " neighbour " << N;
+                if (NI >= 0 && NI < Rows && NJ >= 0 && NJ < Columns) {
+                    EXPECT_EQ(NI * Columns + NJ, Owner[Slot])
+                        << "run " << R << " lane " << K << " neighbour " << N;
+                } else if (Folds == 0) {
+                    // Unmasked lanes read it: only padding will do.
+                    EXPECT_EQ(-1, Owner[Slot])
+                        << "run " << R << " lane " << K << " neighbour " << N;
+                }
             }
         }
     }
     EXPECT_EQ(Rows * Columns, Seen);
 }
 
+int VectorsOf(const TWaveLayout& Layout) {
+    int Vectors = 0;
+    for (const TWaveSweep& Run : Layout.Sweeps()) {
+        Vectors += Run.Lanes / Layout.Width();
+    }
+    return Vectors;
+}
+
 TEST(WaveLayout, EveryNodeAndNeighbourIsWhereTheLanesLook) {
-    for (int Width : {1, 2, 4, 8}) {
-        for (int Rows = 2; Rows <= 21; ++Rows) {
-            for (int Columns = 2; Columns <= 21; ++Columns) {
-                CheckLayout(Rows, Columns, Width);
+    for (bool Fold : {false, true}) {
+        for (int Width : {1, 2, 4, 8}) {
+            for (int Rows = 2; Rows <= 21; ++Rows) {
+                for (int Columns = 2; Columns <= 21; ++Columns) {
+                    CheckLayout(Rows, Columns, Width, Fold);
+                }
+            }
+            for (int Size : {28, 40, 64, 101}) {
+                CheckLayout(Size, Size, Width, Fold);
             }
         }
-        for (int Size : {28, 40, 64, 101}) {
-            CheckLayout(Size, Size, Width);
+    }
+}
+
+TEST(WaveLayout, FoldingTakesFewerVectorsOrNone) {
+    for (int Rows = 2; Rows <= 40; ++Rows) {
+        for (int Columns = 2; Columns <= 40; ++Columns) {
+            const TWaveLayout Plain(Rows, Columns, 8);
+            const TWaveLayout Folded(Rows, Columns, 8, true);
+            if (Folded.Folds() > 0) {
+                EXPECT_LT(VectorsOf(Folded), VectorsOf(Plain)) << Rows << " x " << Columns;
+            }
         }
+    }
+    // The grids of the presets: 16, 17 and 28 nodes a side.
+    const std::pair<int, int> Expected[] = {{16, 32}, {17, 44}, {28, 110}};
+    for (const auto& [Size, Vectors] : Expected) {
+        EXPECT_EQ(Vectors, VectorsOf(TWaveLayout(Size, Size, 8, true))) << Size;
     }
 }
 
