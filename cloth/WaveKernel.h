@@ -94,9 +94,9 @@ private:
         return {L::Load(S.Field(X) + Slot), L::Load(S.Field(TWaveField(X + 1)) + Slot),
                 L::Load(S.Field(TWaveField(X + 2)) + Slot)};
     }
-    // The node lanes' own values, zeros elsewhere.
-    // In a run of one wave every other lane is padding, which holds zeros and may take them
-    // again; in a folded run it may be a node that is not being stepped.
+    // The node lanes' own values (zeros elsewhere), and their stores. In a run of one wave
+    // every other lane is padding, which holds zeros and may take them again; in a folded run
+    // it may be a node that is not being stepped, and is left alone.
     template <bool Folded>
     static TV3 LoadNodes(M Node, const TWaveState& S, TWaveField X, std::ptrdiff_t Slot) {
         if constexpr (Folded) {
