@@ -128,7 +128,7 @@ using TWaveSubstep = void (*)(TWaveState&, const TWaveConstants&, TWaveStage, bo
 struct TPathKernel {
     TWaveSubstep Substep;
     std::int32_t Width;
-    bool Fold; // masks every lane it does not step, so its layout may be folded
+    bool Fold; // its lanes are Masked, so its layout may be folded
 };
 
 TPathKernel KernelOf(TStepPath Path) {

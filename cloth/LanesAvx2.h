@@ -10,6 +10,7 @@ struct TAvx2Lanes {
     using V = __m256d;
     using M = __m256d;
     static constexpr int Width = 4;
+    static constexpr bool Masked = false;
 
     static V Load(const double* P) { return _mm256_loadu_pd(P); }
     static void Store(double* P, V A) { _mm256_storeu_pd(P, A); }
@@ -28,12 +29,6 @@ struct TAvx2Lanes {
     static V Select(M C, V A, V B) { return _mm256_blendv_pd(B, A, C); }
     static V Keep(M C, V A) { return _mm256_and_pd(C, A); }
     static V Or(V A, V B) { return _mm256_or_pd(A, B); }
-    // The lanes outside C only ever hold zero padding here: a layout with other lanes is
-    // folded, which is for masked lanes only.
-    static V LoadWhere(M C, const double* P) { return Keep(C, Load(P)); }
-    static void StoreWhere(M C, double* P, V A) { Store(P, Keep(C, A)); }
-    static V SubWhere(M C, V A, V B) { return Keep(C, A - B); }
-    static M Either(M A, M B) { return _mm256_or_pd(A, B); }
 };
 
 } // namespace weft

@@ -11,6 +11,8 @@ struct TAvx512Lanes {
     using V = __m512d;
     using M = __mmask8;
     static constexpr int Width = 8;
+    // Loads, stores and arithmetic can leave lanes out: the kernel may sweep folded runs.
+    static constexpr bool Masked = true;
 
     static V Load(const double* P) { return _mm512_loadu_pd(P); }
     static void Store(double* P, V A) { _mm512_storeu_pd(P, A); }

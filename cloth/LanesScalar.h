@@ -11,6 +11,7 @@ struct TScalarLanes {
     using V = double;
     using M = bool;
     static constexpr int Width = 1;
+    static constexpr bool Masked = false;
 
     static V Load(const double* P) { return *P; }
     static void Store(double* P, V A) { *P = A; }
@@ -31,12 +32,6 @@ struct TScalarLanes {
     static V Select(M C, V A, V B) { return C ? A : B; }
     // A where C holds, +0 elsewhere.
     static V Keep(M C, V A) { return C ? A : 0.0; }
-    static M Either(M A, M B) { return A || B; }
-    // The lanes outside C only ever hold zero padding here: a layout with other lanes is
-    // folded, which is for masked lanes only.
-    static V LoadWhere(M C, const double* P) { return Keep(C, Load(P)); }
-    static void StoreWhere(M C, double* P, V A) { Store(P, Keep(C, A)); }
-    static V SubWhere(M C, V A, V B) { return Keep(C, A - B); }
     // The bits of A and B or-ed: keeps a value alive without arithmetic that could raise a flag.
     static V Or(V A, V B) {
         return std::bit_cast<double>(std::bit_cast<std::uint64_t>(A) |

@@ -10,6 +10,7 @@ struct TSse2Lanes {
     using V = __m128d;
     using M = __m128d;
     static constexpr int Width = 2;
+    static constexpr bool Masked = false;
 
     static V Load(const double* P) { return _mm_loadu_pd(P); }
     static void Store(double* P, V A) { _mm_storeu_pd(P, A); }
@@ -36,12 +37,6 @@ struct TSse2Lanes {
     static V Select(M C, V A, V B) { return _mm_or_pd(_mm_and_pd(C, A), _mm_andnot_pd(C, B)); }
     static V Keep(M C, V A) { return _mm_and_pd(C, A); }
     static V Or(V A, V B) { return _mm_or_pd(A, B); }
-    // The lanes outside C only ever hold zero padding here: a layout with other lanes is
-    // folded, which is for masked lanes only.
-    static V LoadWhere(M C, const double* P) { return Keep(C, Load(P)); }
-    static void StoreWhere(M C, double* P, V A) { Store(P, Keep(C, A)); }
-    static V SubWhere(M C, V A, V B) { return Keep(C, A - B); }
-    static M Either(M A, M B) { return _mm_or_pd(A, B); }
 };
 
 } // namespace weft

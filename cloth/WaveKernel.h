@@ -20,6 +20,7 @@
 
 #include "cloth/WaveState.h"
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -41,8 +42,13 @@ public:
         const bool Tails = Stage != TWaveStage::First;
         const std::vector<TWaveSweep>& Runs = Layout.Sweeps();
         const auto Folds = static_cast<std::size_t>(Layout.Folds());
-        for (std::size_t R = 0; R < Folds; ++R) {
-            SweepRun<Final, true>(State, K, Runs[R], Heads, Tails, MaxLanes, Discarded, Wild);
+        // Only lanes that can be left out of loads, stores and arithmetic are given a folded
+        // layout (see TWaveLayout).
+        assert(L::Masked || Folds == 0);
+        if constexpr (L::Masked) {
+            for (std::size_t R = 0; R < Folds; ++R) {
+                SweepRun<Final, true>(State, K, Runs[R], Heads, Tails, MaxLanes, Discarded, Wild);
+            }
         }
         if (Heads) {
             for (std::size_t R = Folds; R < Runs.size(); ++R) {
@@ -123,10 +129,14 @@ private:
     static TV3 Add(const TV3& A, const TV3& B) { return {A.X + B.X, A.Y + B.Y, A.Z + B.Z}; }
     // B - A, as VecFromTo(A, B).
     static TV3 FromTo(const TV3& A, const TV3& B) { return {B.X - A.X, B.Y - A.Y, B.Z - A.Z}; }
-    // FromTo(A, B) where C holds, zeros elsewhere; only the lanes of C do arithmetic that
-    // could raise a flag.
+    // FromTo(A, B) where C holds, zeros elsewhere. With masked lanes only the lanes of C do
+    // arithmetic that could raise a flag; without, the others only ever hold zero padding.
     static TV3 FromToWhere(M C, const TV3& A, const TV3& B) {
-        return {L::SubWhere(C, B.X, A.X), L::SubWhere(C, B.Y, A.Y), L::SubWhere(C, B.Z, A.Z)};
+        if constexpr (L::Masked) {
+            return {L::SubWhere(C, B.X, A.X), L::SubWhere(C, B.Y, A.Y), L::SubWhere(C, B.Z, A.Z)};
+        } else {
+            return Keep(C, FromTo(A, B));
+        }
     }
     static TV3 Scale(const TV3& A, V S) { return {A.X * S, A.Y * S, A.Z * S}; }
     static V Length(const TV3& A) { return L::Sqrt(A.X * A.X + A.Y * A.Y + A.Z * A.Z); }
