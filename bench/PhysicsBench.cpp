@@ -9,6 +9,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
 namespace weft {
 namespace {
 
@@ -27,6 +33,43 @@ void Physics(benchmark::State& State, TBenchCloth Cloth, TStepPath Path, std::in
         static_cast<double>(NodeSteps),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     State.counters["nodes"] = static_cast<double>(NodeCount());
+    ResetCoreState();
+}
+
+// A frame as the timer runs it, with ten milliseconds between two frames. In the window other
+// work (drawing, presenting, other programs) runs in between; the two cases below separate what
+// that costs the next frame. AfterEviction: each frame follows writes to 16 MB elsewhere, so
+// the nodes and arrays come from far memory. AfterSleep: each frame follows 10 ms of sleep, as
+// in the window, where the processor may have run anything meanwhile. Neither pause is timed.
+void PhysicsAfterEviction(benchmark::State& State, TBenchCloth Cloth, TStepPath Path) {
+    SetUpCloth(Cloth);
+    std::vector<std::uint64_t> Elsewhere(std::size_t{2} << 20);
+    std::uint64_t Round = 0;
+    for (auto _ : State) {
+        State.PauseTiming();
+        ++Round;
+        for (std::uint64_t& Word : Elsewhere) {
+            Word += Round;
+        }
+        benchmark::ClobberMemory();
+        State.ResumeTiming();
+        MaxStep = 0;
+        RunSubstepsOn(Path, SubSteps);
+        benchmark::DoNotOptimize(MaxStep);
+    }
+    ResetCoreState();
+}
+
+void PhysicsAfterSleep(benchmark::State& State, TBenchCloth Cloth, TStepPath Path) {
+    SetUpCloth(Cloth);
+    for (auto _ : State) {
+        State.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        State.ResumeTiming();
+        MaxStep = 0;
+        RunSubstepsOn(Path, SubSteps);
+        benchmark::DoNotOptimize(MaxStep);
+    }
     ResetCoreState();
 }
 
@@ -54,6 +97,16 @@ const bool Registered = [] {
             PresetCloths[2], Path, 1)
             ->Unit(benchmark::kMicrosecond);
     }
+    // A fixed count of frames: the untimed pauses would otherwise stretch a run to minutes.
+    const std::string Fastest = StepPathName(FastestStepPath());
+    benchmark::RegisterBenchmark(("AfterEviction/water28/" + Fastest).c_str(), PhysicsAfterEviction,
+                                 PresetCloths[2], FastestStepPath())
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(500);
+    benchmark::RegisterBenchmark(("AfterSleep/water28/" + Fastest).c_str(), PhysicsAfterSleep,
+                                 PresetCloths[2], FastestStepPath())
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(300);
     for (const TBenchCloth& Cloth : PresetCloths) {
         benchmark::RegisterBenchmark(("Recenter/" + std::string(Cloth.Name)).c_str(), RecenterFrame,
                                      Cloth)
