@@ -59,26 +59,16 @@ bool GatherRows(TWorkspace& W) {
     return W.Rows >= 2 && W.Columns >= 2;
 }
 
-// Every node has exactly the links of a built mesh and the Params and Mass of the first node,
-// as every mesh that BuildMesh makes.
-bool IsBuiltGrid(const TWorkspace& W) {
+// Node (I, J) has exactly the links of a built mesh and the Params and Mass of the first node,
+// as every node of a mesh that BuildMesh makes.
+bool IsBuiltNode(const TWorkspace& W, std::int32_t I, std::int32_t J, const TD3Node& N) {
     const TD3Node& First = *W.Nodes.front();
-    for (std::int32_t I = 0; I < W.Rows; ++I) {
-        for (std::int32_t J = 0; J < W.Columns; ++J) {
-            const TD3Node& N = *W.At(I, J);
-            if (N.Left() != W.At(I, J - 1) || N.Right() != W.At(I, J + 1) ||
-                N.Up() != W.At(I - 1, J) || N.Down() != W.At(I + 1, J) ||
-                N.UpLeft() != W.At(I - 1, J - 1) || N.DownRight() != W.At(I + 1, J + 1) ||
-                N.UpRight() != W.At(I - 1, J + 1) || N.DownLeft() != W.At(I + 1, J - 1)) {
-                return false;
-            }
-            if (std::memcmp(&N.Params, &First.Params, sizeof N.Params) != 0 ||
-                std::memcmp(&N.Mass, &First.Mass, sizeof N.Mass) != 0) {
-                return false;
-            }
-        }
-    }
-    return true;
+    return N.Left() == W.At(I, J - 1) && N.Right() == W.At(I, J + 1) && N.Up() == W.At(I - 1, J) &&
+           N.Down() == W.At(I + 1, J) && N.UpLeft() == W.At(I - 1, J - 1) &&
+           N.DownRight() == W.At(I + 1, J + 1) && N.UpRight() == W.At(I - 1, J + 1) &&
+           N.DownLeft() == W.At(I + 1, J - 1) &&
+           std::memcmp(&N.Params, &First.Params, sizeof N.Params) == 0 &&
+           std::memcmp(&N.Mass, &First.Mass, sizeof N.Mass) == 0;
 }
 
 // What the plain step works out for every node, worked out once with the same operations.
@@ -104,22 +94,6 @@ bool ConstantsOf(const TD3Node& N, TWaveConstants& C, TVec3& GravityForce) {
             return false;
         }
     }
-    return true;
-}
-
-// The mesh as a built grid in W, or false. The nodes of an earlier run are taken again
-// without a walk through the links (which must wait for each node in turn) when no node has
-// been released since and the links still make exactly that grid from Mesh.
-bool GatherGrid(TWorkspace& W) {
-    if (W.Generation == MeshGeneration() && !W.Nodes.empty() && W.Nodes.front() == Mesh &&
-        IsBuiltGrid(W)) {
-        return true;
-    }
-    W.Generation = 0;
-    if (!GatherRows(W) || !IsBuiltGrid(W)) {
-        return false;
-    }
-    W.Generation = MeshGeneration();
     return true;
 }
 
@@ -174,20 +148,56 @@ bool Tame(double A) {
     return std::isless(std::fabs(A), WildMagnitude);
 }
 
-// Loads the positions and velocities, and starts the run tame when every position is.
-void Load(TWorkspace& W) {
-    const TFields F = FieldsOf(W.State);
+// Loads the positions and velocities of the nodes gathered in W, in the arrays shaped for
+// them, and starts the run tame when every position is; false as soon as a node is found that
+// is not as a built grid has it. One pass through the nodes does both, since each node must
+// come from memory for either.
+bool LoadBuiltGrid(TWorkspace& W) {
+    const TWaveLayout& Layout = W.State.Layout();
+    const std::size_t Stride = W.State.FieldStride();
+    double* const Base = W.State.Field(wfPositionX);
     bool AllTame = true;
-    ForEachSlot(W, [&F, &AllTame](const TD3Node& N, std::ptrdiff_t Slot) {
-        F[wfPositionX][Slot] = N.Position.X;
-        F[wfPositionY][Slot] = N.Position.Y;
-        F[wfPositionZ][Slot] = N.Position.Z;
-        F[wfVelocityX][Slot] = N.Velocity.X;
-        F[wfVelocityY][Slot] = N.Velocity.Y;
-        F[wfVelocityZ][Slot] = N.Velocity.Z;
-        AllTame = AllTame && Tame(N.Position.X) && Tame(N.Position.Y) && Tame(N.Position.Z);
-    });
+    for (std::int32_t I = 0; I < W.Rows; ++I) {
+        for (std::int32_t J = 0; J < W.Columns; ++J) {
+            const TD3Node& N = *W.Nodes[static_cast<std::size_t>(I * W.Columns + J)];
+            if (!IsBuiltNode(W, I, J, N)) {
+                return false;
+            }
+            // The fields from wfPositionX to wfVelocityZ, one stride apart.
+            double* At = Base + Layout.SlotOf(I, J);
+            for (double Value : {N.Position.X, N.Position.Y, N.Position.Z, N.Velocity.X,
+                                 N.Velocity.Y, N.Velocity.Z}) {
+                *At = Value;
+                At += Stride;
+            }
+            AllTame = AllTame && Tame(N.Position.X) && Tame(N.Position.Y) && Tame(N.Position.Z);
+        }
+    }
     W.State.WildPositions = !AllTame;
+    return true;
+}
+
+// The mesh as a built grid, loaded into W's arrays laid out for Width lanes (see
+// LoadBuiltGrid); false when it is not one. The nodes of an earlier run are taken again
+// without a walk through the links (which must wait for each node in turn) when no node has
+// been released since and the links still make exactly that grid from Mesh.
+bool LoadGrid(TWorkspace& W, std::int32_t Width, bool Fold) {
+    if (W.Generation == MeshGeneration() && !W.Nodes.empty() && W.Nodes.front() == Mesh) {
+        W.State.Reshape(W.Rows, W.Columns, Width, Fold);
+        if (LoadBuiltGrid(W)) {
+            return true;
+        }
+    }
+    W.Generation = 0;
+    if (!GatherRows(W)) {
+        return false;
+    }
+    W.State.Reshape(W.Rows, W.Columns, Width, Fold);
+    if (!LoadBuiltGrid(W)) {
+        return false;
+    }
+    W.Generation = MeshGeneration();
+    return true;
 }
 
 TVec3 VecAt(const TFields& F, TWaveField X, std::ptrdiff_t Slot) {
@@ -195,17 +205,28 @@ TVec3 VecAt(const TFields& F, TWaveField X, std::ptrdiff_t Slot) {
 }
 
 void Store(TWorkspace& W, const TVec3& GravityForce) {
-    const TFields F = FieldsOf(W.State);
-    ForEachSlot(W, [&F, &GravityForce](TD3Node& N, std::ptrdiff_t Slot) {
-        N.Position = VecAt(F, wfPositionX, Slot);
-        N.Velocity = VecAt(F, wfVelocityX, Slot);
-        N.Normal = VecAt(F, wfNormalX, Slot);
+    static_assert(wfVelocityX == wfPositionX + 3 && wfNormalX == wfVelocityX + 3 &&
+                  wfLinkForceX == wfNormalX + 3 && wfDampingForceX == wfLinkForceX + 12 &&
+                  wfNetForceX == wfDampingForceX + 3 && wfCount == wfNetForceX + 3);
+    const std::size_t Stride = W.State.FieldStride();
+    const double* const Base = W.State.Field(wfPositionX);
+    ForEachSlot(W, [Stride, Base, &GravityForce](TD3Node& N, std::ptrdiff_t Slot) {
+        // Every field in turn, from wfPositionX on, one stride apart.
+        const double* At = Base + Slot;
+        const auto Next = [&At, Stride] {
+            const TVec3 V{At[0], At[Stride], At[2 * Stride]};
+            At += 3 * Stride;
+            return V;
+        };
+        N.Position = Next();
+        N.Velocity = Next();
+        N.Normal = Next();
         N.GravityForce = GravityForce;
-        for (std::size_t K = 0; K < N.LinkForce.size(); ++K) {
-            N.LinkForce[K] = VecAt(F, TWaveField(wfLinkForceX + 3 * K), Slot);
+        for (TVec3& Force : N.LinkForce) {
+            Force = Next();
         }
-        N.DampingForce = VecAt(F, wfDampingForceX, Slot);
-        N.NetForce = VecAt(F, wfNetForceX, Slot);
+        N.DampingForce = Next();
+        N.NetForce = Next();
     });
 }
 
@@ -286,14 +307,12 @@ void RunSubstepsOn(TStepPath Path, std::int32_t Count) {
     const TPathKernel Kernel = KernelOf(Path);
     TWaveConstants C;
     TVec3 GravityForce;
-    if (Kernel.Substep == nullptr || !StepPathAvailable(Path) || !GatherGrid(W) ||
-        !ConstantsOf(*Mesh, C, GravityForce)) {
+    if (Kernel.Substep == nullptr || !StepPathAvailable(Path) ||
+        !LoadGrid(W, Kernel.Width, Kernel.Fold) || !ConstantsOf(*Mesh, C, GravityForce)) {
         RunPlain(Count);
         return;
     }
 
-    W.State.Reshape(W.Rows, W.Columns, Kernel.Width, Kernel.Fold);
-    Load(W);
     for (double& Lane : W.State.MaxStepLanes) {
         Lane = MaxStep;
     }

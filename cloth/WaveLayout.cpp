@@ -40,9 +40,6 @@ constexpr std::array<TStep, wnCount> NeighbourSteps{{
     {1, 1},   // DownLeft (i + 1, j - 1)
 }};
 
-// Three empty waves on each side stand for the neighbours beyond the first and last waves.
-constexpr std::int32_t Margin = 3;
-
 // The shape of a folded layout with Folds head waves: a head wave t holds rows 0 to t / 2 in
 // lanes of the same numbers, and its tail wave rows from about Rows - Folds / 2 to Rows - 1,
 // moved down to the lanes after them by TailShift rows.
@@ -160,10 +157,6 @@ TWaveLayout::TWaveLayout(std::int32_t Rows, std::int32_t Columns, std::int32_t W
         Run.Offset += Base;
     }
     SlotCount = static_cast<std::size_t>(Base + Highest + 1);
-}
-
-std::ptrdiff_t TWaveLayout::SlotOf(std::int32_t I, std::int32_t J) const {
-    return Origins[static_cast<std::size_t>(2 * I + J + Margin)] + I;
 }
 
 } // namespace weft

@@ -73,7 +73,9 @@ public:
     // The row of the first node of wave T, and the number of its nodes.
     std::int32_t FirstRow(std::int32_t T) const;
     std::int32_t Count(std::int32_t T) const;
-    std::ptrdiff_t SlotOf(std::int32_t I, std::int32_t J) const;
+    std::ptrdiff_t SlotOf(std::int32_t I, std::int32_t J) const {
+        return Origins[static_cast<std::size_t>(2 * I + J + Margin)] + I;
+    }
 
     // The runs in sweeping order: the Folds() folded runs of head waves 0 .. Folds() - 1 (none
     // unless folded), then one run for each middle wave. Every wave of a row's first node is a
@@ -82,6 +84,9 @@ public:
     std::int32_t Folds() const { return FoldCount; }
 
 private:
+    // Three empty waves on each side stand for the neighbours beyond the first and last waves.
+    static constexpr std::int32_t Margin = 3;
+
     std::int32_t RowCount = 0;
     std::int32_t ColumnCount = 0;
     std::int32_t LaneCount = 1;

@@ -76,6 +76,8 @@ public:
     const TWaveLayout& Layout() const { return Shape; }
     double* Field(TWaveField F) { return Base + static_cast<std::size_t>(F) * Stride; }
     const double* Field(TWaveField F) const { return Base + static_cast<std::size_t>(F) * Stride; }
+    // From a slot of one field to the same slot of the next.
+    std::size_t FieldStride() const { return Stride; }
 
     // MaxStep as each lane has seen it so far in this run.
     double MaxStepLanes[MaxWidth] = {};
