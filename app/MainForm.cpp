@@ -261,13 +261,22 @@ void TMainForm::resizeEvent(QResizeEvent* Event) {
     FormResize();
 }
 
-// The background everywhere but under the paint box: the box paints every pixel of its own, even
-// in a paint of the window that takes it for a transparent child, and a fill under it first
-// would cost as much as the frame's copy.
+// The background everywhere but under the paint box and the status labels: they paint every
+// pixel of their own, even in a paint of the window that takes them for transparent children.
+// A fill under the box first would cost as much as the frame's copy; under the labels, a paint
+// of the window for every tick.
 void TMainForm::paintEvent(QPaintEvent* Event) {
     QRegion Background = Event->region();
-    if (PaintBox1 != nullptr && PaintBox1->isVisible()) {
-        Background -= PaintBox1->geometry();
+    for (const QWidget* Own :
+         {static_cast<const QWidget*>(PaintBox1), static_cast<const QWidget*>(Label1),
+          static_cast<const QWidget*>(Label2)}) {
+        if (Own != nullptr && Own->isVisible()) {
+            Background -= Own->geometry();
+        }
+    }
+    // A paint of the frame with the texts beside it reaches here with nothing to fill.
+    if (Background.isEmpty()) {
+        return;
     }
     QPainter Painter(this);
     for (const QRect& Part : Background) {

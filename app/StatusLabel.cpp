@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 
@@ -181,8 +182,16 @@ QSize TStatusLabel::minimumSizeHint() const {
     return sizeHint();
 }
 
-void TStatusLabel::paintEvent(QPaintEvent*) {
+void TStatusLabel::paintEvent(QPaintEvent* Event) {
     QPainter Painter(this);
+    // The label paints the window's background under its text itself, so that a change of the
+    // text costs the window no paint of its own (TMainForm leaves the label's area to it). It
+    // does not declare itself opaque: the window's paint of the frame and the texts together
+    // must reach it. A brush with a pattern continues across from the window.
+    Painter.setBrushOrigin(-mapTo(window(), QPoint(0, 0)));
+    for (const QRect& Part : Event->region()) {
+        Painter.fillRect(Part, palette().window());
+    }
     if (Whole) {
         style()->drawItemText(&Painter, contentsRect(), PlainLabelFlags(Text), palette(),
                               isEnabled(), Text, foregroundRole());
