@@ -26,6 +26,7 @@
 #include <QWindow>
 
 #include <exception>
+#include <initializer_list>
 
 namespace weft {
 
@@ -267,9 +268,7 @@ void TMainForm::resizeEvent(QResizeEvent* Event) {
 // of the window for every tick.
 void TMainForm::paintEvent(QPaintEvent* Event) {
     QRegion Background = Event->region();
-    for (const QWidget* Own :
-         {static_cast<const QWidget*>(PaintBox1), static_cast<const QWidget*>(Label1),
-          static_cast<const QWidget*>(Label2)}) {
+    for (const QWidget* Own : std::initializer_list<const QWidget*>{PaintBox1, Label1, Label2}) {
         if (Own != nullptr && Own->isVisible()) {
             Background -= Own->geometry();
         }
