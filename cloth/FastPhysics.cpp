@@ -5,8 +5,8 @@
 #include "cloth/SharedState.h"
 #include "cloth/WaveSteps.h"
 
-#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -122,16 +122,6 @@ TPathKernel KernelOf(TStepPath Path) {
     }
 }
 
-using TFields = std::array<double*, wfCount>;
-
-TFields FieldsOf(TWaveState& S) {
-    TFields F;
-    for (std::size_t K = 0; K < F.size(); ++K) {
-        F[K] = S.Field(TWaveField(K));
-    }
-    return F;
-}
-
 // Visit(Node, Slot) for every node, in the order of the nodes in memory: the arrays are small
 // and were just used, while the nodes may have to come from further away.
 template <class TVisit> void ForEachSlot(const TWorkspace& W, TVisit Visit) {
@@ -200,10 +190,6 @@ bool LoadGrid(TWorkspace& W, std::int32_t Width, bool Fold) {
     return true;
 }
 
-TVec3 VecAt(const TFields& F, TWaveField X, std::ptrdiff_t Slot) {
-    return {F[X][Slot], F[X + 1][Slot], F[X + 2][Slot]};
-}
-
 void Store(TWorkspace& W, const TVec3& GravityForce) {
     static_assert(wfVelocityX == wfPositionX + 3 && wfNormalX == wfVelocityX + 3 &&
                   wfLinkForceX == wfNormalX + 3 && wfDampingForceX == wfLinkForceX + 12 &&
@@ -232,10 +218,13 @@ void Store(TWorkspace& W, const TVec3& GravityForce) {
 
 // Substep's view-box test, on the first node of every row after the substep: that node does
 // not move again in the substep once its row is done, and Halted is never cleared.
-void TestViewBox(TWorkspace& W) {
-    const TFields F = FieldsOf(W.State);
+void TestViewBox(const TWorkspace& W) {
+    const double* const X = W.State.Field(wfPositionX);
+    const double* const Y = W.State.Field(wfPositionY);
+    const double* const Z = W.State.Field(wfPositionZ);
     for (std::int32_t I = 0; I < W.Rows; ++I) {
-        if (OutsideViewBox(VecAt(F, wfPositionX, W.State.Layout().SlotOf(I, 0)))) {
+        const std::ptrdiff_t Slot = W.State.Layout().SlotOf(I, 0);
+        if (OutsideViewBox({X[Slot], Y[Slot], Z[Slot]})) {
             Halted = true;
         }
     }
