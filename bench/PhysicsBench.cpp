@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace weft {
@@ -37,34 +38,27 @@ void Physics(benchmark::State& State, TBenchCloth Cloth, TStepPath Path, std::in
 }
 
 // A frame as the timer runs it, with ten milliseconds between two frames. In the window other
-// work (drawing, presenting, other programs) runs in between; the two cases below separate what
-// that costs the next frame. AfterEviction: each frame follows writes to 16 MB elsewhere, so
-// the nodes and arrays come from far memory. AfterSleep: each frame follows 10 ms of sleep, as
-// in the window, where the processor may have run anything meanwhile. Neither pause is timed.
-void PhysicsAfterEviction(benchmark::State& State, TBenchCloth Cloth, TStepPath Path) {
+// work (drawing, presenting, other programs) runs in between; the two pauses below separate what
+// that costs the next frame. Eviction: each frame follows writes to 16 MB elsewhere, so the
+// nodes and arrays come from far memory. Sleep: each frame follows 10 ms of sleep, as in the
+// window, where the processor may have run anything meanwhile. The pause is not timed.
+enum class TPause { Eviction, Sleep };
+
+void PhysicsAfter(benchmark::State& State, TBenchCloth Cloth, TStepPath Path, TPause Pause) {
     SetUpCloth(Cloth);
-    std::vector<std::uint64_t> Elsewhere(std::size_t{2} << 20);
+    std::vector<std::uint64_t> Elsewhere(Pause == TPause::Eviction ? std::size_t{2} << 20 : 0);
     std::uint64_t Round = 0;
     for (auto _ : State) {
         State.PauseTiming();
-        ++Round;
-        for (std::uint64_t& Word : Elsewhere) {
-            Word += Round;
+        if (Pause == TPause::Eviction) {
+            ++Round;
+            for (std::uint64_t& Word : Elsewhere) {
+                Word += Round;
+            }
+            benchmark::ClobberMemory();
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        benchmark::ClobberMemory();
-        State.ResumeTiming();
-        MaxStep = 0;
-        RunSubstepsOn(Path, SubSteps);
-        benchmark::DoNotOptimize(MaxStep);
-    }
-    ResetCoreState();
-}
-
-void PhysicsAfterSleep(benchmark::State& State, TBenchCloth Cloth, TStepPath Path) {
-    SetUpCloth(Cloth);
-    for (auto _ : State) {
-        State.PauseTiming();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
         State.ResumeTiming();
         MaxStep = 0;
         RunSubstepsOn(Path, SubSteps);
@@ -99,14 +93,13 @@ const bool Registered = [] {
     }
     // A fixed count of frames: the untimed pauses would otherwise stretch a run to minutes.
     const std::string Fastest = StepPathName(FastestStepPath());
-    benchmark::RegisterBenchmark(("AfterEviction/water28/" + Fastest).c_str(), PhysicsAfterEviction,
-                                 PresetCloths[2], FastestStepPath())
-        ->Unit(benchmark::kMicrosecond)
-        ->Iterations(500);
-    benchmark::RegisterBenchmark(("AfterSleep/water28/" + Fastest).c_str(), PhysicsAfterSleep,
-                                 PresetCloths[2], FastestStepPath())
-        ->Unit(benchmark::kMicrosecond)
-        ->Iterations(300);
+    for (const auto& [Name, Pause, Frames] : {std::tuple{"AfterEviction", TPause::Eviction, 500},
+                                              std::tuple{"AfterSleep", TPause::Sleep, 300}}) {
+        benchmark::RegisterBenchmark((std::string(Name) + "/water28/" + Fastest).c_str(),
+                                     PhysicsAfter, PresetCloths[2], FastestStepPath(), Pause)
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(Frames);
+    }
     for (const TBenchCloth& Cloth : PresetCloths) {
         benchmark::RegisterBenchmark(("Recenter/" + std::string(Cloth.Name)).c_str(), RecenterFrame,
                                      Cloth)
