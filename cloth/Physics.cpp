@@ -93,7 +93,9 @@ bool OutsideViewBox(const TVec3& P) {
            P.Y < -ScreenCenter.Y;
 }
 
-void StepNode(TD3Node& N) {
+// Compiled as one body, with the step of a node, its forces and every vector operation inlined:
+// a call per node or per spring would cost more than the spring's arithmetic.
+[[gnu::flatten]] void StepNode(TD3Node& N) {
     // Each node moves before its right neighbour is stepped, so that neighbour reads the new
     // position of its Left (and of its UpLeft, Up and UpRight from the row above).
     for (TD3Node* P = &N; P != nullptr; P = P->Right()) {

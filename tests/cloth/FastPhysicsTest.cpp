@@ -1,7 +1,7 @@
 // RunSubsteps on every path this processor has against the plain Substep: the same runs from
-// the same start, compared bit for bit in every node's position, velocity, normal and force
-// slots, in MaxStep and Halted after every frame, and in the floating-point error flags each
-// frame's substeps raise.
+// the same start, compared bit for bit (any NaN as any other) in every node's position,
+// velocity, normal and force slots, in MaxStep and Halted after every frame, and in the
+// floating-point error flags each frame's substeps raise.
 #include "ClothFixture.h"
 
 #include "cloth/FastPhysics.h"
@@ -62,9 +62,27 @@ struct TNodeState {
     TVec3 Fields[10]; // in the order of FieldNames
 };
 
+// Which NaN an operation gives when two NaNs meet follows the order of operands that the
+// compiler picks, and the NaN of an invalid operation differs between processors; no later
+// result can tell one NaN from another. The states compare every NaN as this one, and every
+// other value bit for bit.
+TVec3 WithOneNaN(TVec3 V) {
+    for (double* C : {&V.X, &V.Y, &V.Z}) {
+        if (std::isnan(*C)) {
+            *C = NaN;
+        }
+    }
+    return V;
+}
+
 TNodeState StateOf(const TD3Node& N) {
-    return {{N.Position, N.Velocity, N.Normal, N.GravityForce, N.LinkForce[0], N.LinkForce[1],
-             N.LinkForce[2], N.LinkForce[3], N.DampingForce, N.NetForce}};
+    TNodeState State{{N.Position, N.Velocity, N.Normal, N.GravityForce, N.LinkForce[0],
+                      N.LinkForce[1], N.LinkForce[2], N.LinkForce[3], N.DampingForce,
+                      N.NetForce}};
+    for (TVec3& Field : State.Fields) {
+        Field = WithOneNaN(Field);
+    }
+    return State;
 }
 
 constexpr const char* FieldNames[] = {
