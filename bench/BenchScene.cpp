@@ -6,15 +6,57 @@
 #include "cloth/SharedState.h"
 #include "geometry/Random.h"
 #include "raster/CoreState.h"
+#include "raster/FrameBuffers.h"
+#include "raster/Renderer.h"
+
+#include <time.h>
 
 namespace weft {
 
 const std::vector<TBenchCloth> PresetCloths = {
-    {"start16", -1, 0}, {"normal17", 0, 0}, {"water28", 4, 0}};
+    {"start16", -1, 0},  {"normal17", 0, 0}, {"dance17", 1, 0},
+    {"spring17", 2, 0}, {"angry17", 3, 0},  {"water28", 4, 0}};
 
-const std::vector<TBenchCloth> AllCloths = {
-    {"start16", -1, 0},    {"normal17", 0, 0},    {"water28", 4, 0},    {"normal64", 0, 64},
-    {"normal128", 0, 128}, {"normal256", 0, 256}, {"normal512", 0, 512}};
+const std::vector<TBenchCloth> AllCloths = [] {
+    std::vector<TBenchCloth> All = PresetCloths;
+    All.insert(All.end(), {{"normal64", 0, 64},
+                           {"normal128", 0, 128},
+                           {"normal256", 0, 256},
+                           {"normal512", 0, 512}});
+    return All;
+}();
+
+const TBenchCloth& Water28() {
+    return PresetCloths.back();
+}
+
+namespace {
+
+auto SharedState() {
+    return std::tie(MaxStep, Halted, AtRest, TickCount, PositionSum, BoxMin, BoxMax, BoxSize,
+                    CenterShift);
+}
+
+} // namespace
+
+void TSavedCloth::Save() {
+    Nodes.clear();
+    Copies.clear();
+    for (TD3Node* Row = Mesh; Row != nullptr; Row = Row->Down()) {
+        for (TD3Node* N = Row; N != nullptr; N = N->Right()) {
+            Nodes.push_back(N);
+            Copies.push_back(*N);
+        }
+    }
+    Shared = SharedState();
+}
+
+void TSavedCloth::Restore() const {
+    for (std::size_t K = 0; K < Nodes.size(); ++K) {
+        *Nodes[K] = Copies[K];
+    }
+    SharedState() = Shared;
+}
 
 void SetUpCloth(const TBenchCloth& Cloth, int Frames) {
     const TScreenCenter View = ScreenCenter;
@@ -43,15 +85,53 @@ void SetUpCloth(const TBenchCloth& Cloth, int Frames) {
         }
     }
     for (int F = 0; F < Frames; ++F) {
+        ++TickCount;
+        ClearFrame();
         MaxStep = 0;
         RunSubsteps(SubSteps);
         Recenter();
+        RenderMesh(MeshColor);
     }
-    TickCount = 10; // trails are drawn from the sixth tick on
 }
 
 std::int64_t NodeCount() {
     return MeshNodeCount();
+}
+
+const char* NotMoving() {
+    // The smallest move that a shivering cloth of any preset makes in a frame is far above
+    // this; a cloth settled to numerical rest moves less.
+    constexpr double Moving = 1e-6;
+    if (Halted) {
+        return "the cloth left the view box and halted";
+    }
+    if (!(MaxStep > Moving)) {
+        return "the cloth did not move";
+    }
+    return nullptr;
+}
+
+const char* NoLiveTrails() {
+    if (Material == 5) {
+        return nullptr;
+    }
+    if (TickCount <= 5 || Halted) {
+        return "trails are not drawn yet, or no longer";
+    }
+    for (TD3Node* Row = Mesh; Row != nullptr; Row = Row->Down()) {
+        for (TD3Node* N = Row; N != nullptr; N = N->Right()) {
+            if (N->Trail[0] != N->Trail[TrailLength - 1]) {
+                return nullptr;
+            }
+        }
+    }
+    return "every trail is a point";
+}
+
+double ThreadSeconds() {
+    timespec Now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
+    return static_cast<double>(Now.tv_sec) + static_cast<double>(Now.tv_nsec) * 1e-9;
 }
 
 std::vector<TStepPath> BenchPaths() {

@@ -1,10 +1,15 @@
-// The cloth of a benchmark: built as Start builds it, knocked, and set shivering so that every
-// spring is stretched or compressed and each step does its full work.
+// The cloth of a benchmark: built as Start builds it, recentred, knocked with a fixed seed and
+// set shivering, so that every spring is stretched or compressed and each step does its full
+// work. The state it is saved in is put back, untimed, before every timed frame, so that every
+// repetition times the same moving cloth.
 #pragma once
 
 #include "cloth/FastPhysics.h"
+#include "cloth/Node.h"
+#include "geometry/Vec3.h"
 
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 namespace weft {
@@ -15,17 +20,50 @@ struct TBenchCloth {
     int Grid;   // nodes a side; 0: the preset's own
 };
 
-// The preset grids as the window runs them, and larger grids of "normal" to show how the cost
-// grows.
+// Every material at its own grid, as the window runs it.
 extern const std::vector<TBenchCloth> PresetCloths;
+// The preset grids and larger grids of "normal", to show how the cost grows.
 extern const std::vector<TBenchCloth> AllCloths;
+// "water" at 28 nodes a side, the largest preset grid.
+const TBenchCloth& Water28();
 
-// Puts the core back to its start, then builds and knocks the cloth. A preset grid gets the
-// view of a 441 x 329 paint box (or the current frame buffers' view, when there are any);
-// a larger grid a view ten pixels a node wide, so that its rest length is 10 and it stays in
-// view. Frames of substeps with recentering follow, so that the cloth is in motion.
-void SetUpCloth(const TBenchCloth& Cloth, int Frames = 5);
+// Everything a frame reads and writes in the core: every node of the mesh with its trail, and
+// the shared results of the step and the recentering.
+class TSavedCloth {
+public:
+    void Save();
+    // Puts the nodes and the shared state back as Save found them. The mesh must be the one
+    // that was saved.
+    void Restore() const;
+
+private:
+    // MaxStep, Halted, AtRest, TickCount and the results of the last recentering.
+    using TShared = std::tuple<double, bool, bool, std::int32_t, TVec3, TVec3, TVec3, TVec3, TVec3>;
+
+    std::vector<TD3Node*> Nodes;
+    std::vector<TD3Node> Copies;
+    TShared Shared;
+};
+
+// Puts the core back to its start, then builds, knocks and shivers the cloth and runs Frames
+// frames of the timer (substeps, recentering and, with frame buffers, drawing), so that the
+// waves have spread and the trails are live. A preset grid gets the view of a 441 x 329 paint
+// box (or the current frame buffers' view, when there are any); a larger grid a view ten
+// pixels a node wide, so that its rest length is 10 and it stays in view.
+void SetUpCloth(const TBenchCloth& Cloth, int Frames = 6);
 std::int64_t NodeCount();
+
+// Why the frame just run does not show a moving cloth, or nullptr when it does: a timed frame
+// of a cloth at rest, or of one that left the view, measures less than the window's work.
+const char* NotMoving();
+
+// Why the cloth's trails would not be drawn in the next frame, or nullptr when they would and
+// some have length: "water" draws none, by design, and has nothing to answer here.
+const char* NoLiveTrails();
+
+// The processor time of the calling thread, in seconds. The timed part of every case is
+// measured with it: what the code costs, whatever else the machine runs meanwhile.
+double ThreadSeconds();
 
 // The paths this processor runs, Plain first.
 std::vector<TStepPath> BenchPaths();

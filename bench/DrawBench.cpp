@@ -1,5 +1,6 @@
 // The drawing of one frame, its parts, and whole frames as the timer runs them (presentation
-// excluded): at the start-up paint box of 441 x 329 and at 1920 x 1080.
+// excluded), for every material at its own grid, at the start-up paint box of 441 x 329 and at
+// 1920 x 1080. Every timed frame starts from the same saved moving cloth with live trails.
 #include "BenchScene.h"
 
 #include "cloth/Mesh.h"
@@ -12,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace weft {
 namespace {
 
@@ -22,92 +25,110 @@ struct TFrameSize {
 
 constexpr TFrameSize FrameSizes[] = {{"441x329", 441, 329}, {"1920x1080", 1920, 1080}};
 
-// "water" at 28 nodes draws no trails; "normal" at 17 draws them.
-const TBenchCloth DrawnCloths[] = {{"water28", 4, 0}, {"normal17", 0, 0}};
-
-void SetUpView(TFrameSize Size, const TBenchCloth& Cloth) {
+// The view and the cloth, saved; false (with the error given to State) when the saved cloth
+// would not draw live trails.
+bool SetUpView(benchmark::State& State, TFrameSize Size, const TBenchCloth& Cloth,
+               TSavedCloth& Start) {
     ResetCoreState();
     CreateFrameBuffers(Size.Width, Size.Height);
     SetUpCloth(Cloth);
-}
-
-// ClearFrame, the depth clear and the mesh with its trails: the drawing of a frame.
-void Draw(benchmark::State& State, TFrameSize Size, TBenchCloth Cloth) {
-    SetUpView(Size, Cloth);
-    for (auto _ : State) {
-        ClearFrame();
-        RenderMesh(MeshColor);
-        benchmark::ClobberMemory();
+    Start.Save();
+    if (const char* Why = NoLiveTrails()) {
+        State.SkipWithError(Why);
+        return false;
     }
-    ResetCoreState();
+    return true;
 }
-
-enum class TPart { ClearFrame, DepthClear, Lines };
 
 void ClearDepth() {
     DepthBuffer->FillRaw(0, 0, DepthBuffer->Width - 1, DepthBuffer->Height - 1, DepthClearValue);
 }
 
-// One part alone, on buffers as the rest of the frame leaves them: a clear after the mesh was
+enum class TPart { Whole, ClearFrame, DepthClear, Lines };
+
+// The drawing of a frame (ClearFrame, the depth clear and the mesh with its trails), or one
+// part of it alone, on buffers as the rest of the frame leaves them: a clear after the mesh was
 // drawn, the mesh on cleared buffers.
-void DrawPart(benchmark::State& State, TFrameSize Size, TBenchCloth Cloth, TPart Part) {
-    SetUpView(Size, Cloth);
-    DrawColor = MeshColor;
-    for (auto _ : State) {
-        State.PauseTiming();
-        if (Part == TPart::Lines) {
-            ClearFrame();
-            ClearDepth();
-        } else {
-            DrawMesh(*Mesh);
+void Draw(benchmark::State& State, TFrameSize Size, TBenchCloth Cloth, TPart Part) {
+    TSavedCloth Start;
+    if (SetUpView(State, Size, Cloth, Start)) {
+        DrawColor = MeshColor;
+        for (auto _ : State) {
+            Start.Restore();
+            if (Part == TPart::Lines) {
+                ClearFrame();
+                ClearDepth();
+            } else if (Part != TPart::Whole) {
+                DrawMesh(*Mesh);
+                Start.Restore();
+            }
+            const double Begin = ThreadSeconds();
+            switch (Part) {
+            case TPart::Whole:
+                ClearFrame();
+                RenderMesh(MeshColor);
+                break;
+            case TPart::ClearFrame:
+                ClearFrame();
+                break;
+            case TPart::DepthClear:
+                ClearDepth();
+                break;
+            case TPart::Lines:
+                DrawMesh(*Mesh);
+                break;
+            }
+            benchmark::ClobberMemory();
+            State.SetIterationTime(ThreadSeconds() - Begin);
         }
-        State.ResumeTiming();
-        switch (Part) {
-        case TPart::ClearFrame:
-            ClearFrame();
-            break;
-        case TPart::DepthClear:
-            ClearDepth();
-            break;
-        case TPart::Lines:
-            DrawMesh(*Mesh);
-            break;
-        }
-        benchmark::ClobberMemory();
     }
     ResetCoreState();
 }
 
 // What a timer tick does between the start of the frame and its presentation.
 void WholeFrame(benchmark::State& State, TFrameSize Size, TBenchCloth Cloth, TStepPath Path) {
-    SetUpView(Size, Cloth);
-    for (auto _ : State) {
-        ClearFrame();
-        MaxStep = 0;
-        RunSubstepsOn(Path, SubSteps);
-        Recenter();
-        RenderMesh(MeshColor);
-        benchmark::ClobberMemory();
+    TSavedCloth Start;
+    if (SetUpView(State, Size, Cloth, Start)) {
+        for (auto _ : State) {
+            Start.Restore();
+            const double Begin = ThreadSeconds();
+            ++TickCount;
+            ClearFrame();
+            MaxStep = 0;
+            RunSubstepsOn(Path, SubSteps);
+            Recenter();
+            RenderMesh(MeshColor);
+            benchmark::ClobberMemory();
+            State.SetIterationTime(ThreadSeconds() - Begin);
+            if (const char* Why = NotMoving()) {
+                State.SkipWithError(Why);
+                break;
+            }
+        }
     }
     ResetCoreState();
 }
 
 const bool Registered = [] {
     for (const TFrameSize& Size : FrameSizes) {
-        for (const TBenchCloth& Cloth : DrawnCloths) {
+        for (const TBenchCloth& Cloth : PresetCloths) {
             const std::string Suffix = std::string(Cloth.Name) + "/" + Size.Name;
-            benchmark::RegisterBenchmark(("Draw/" + Suffix).c_str(), Draw, Size, Cloth)
+            benchmark::RegisterBenchmark(("Draw/" + Suffix).c_str(), Draw, Size, Cloth,
+                                         TPart::Whole)
+                ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond);
             for (auto [Name, Part] :
                  {std::pair{"ClearFrame", TPart::ClearFrame},
                   std::pair{"DepthClear", TPart::DepthClear}, std::pair{"Lines", TPart::Lines}}) {
-                benchmark::RegisterBenchmark(("DrawPart/" + Suffix + "/" + Name).c_str(), DrawPart,
+                benchmark::RegisterBenchmark(("DrawPart/" + Suffix + "/" + Name).c_str(), Draw,
                                              Size, Cloth, Part)
+                    ->UseManualTime()
                     ->Unit(benchmark::kMicrosecond);
             }
             for (TStepPath Path : {TStepPath::Plain, FastestStepPath()}) {
                 benchmark::RegisterBenchmark(("Frame/" + Suffix + "/" + StepPathName(Path)).c_str(),
                                              WholeFrame, Size, Cloth, Path)
+                    ->UseManualTime()
                     ->Unit(benchmark::kMicrosecond);
             }
         }

@@ -1,6 +1,9 @@
-// The physics of one frame (SubSteps substeps) on every path, and the recentering that ends a
-// frame. The plain path is the baseline: compare the figures of one run with each other.
+// The physics of one frame (SubSteps substeps) on every path, the recentering that ends a frame,
+// and the divide unit's floor under the physics. Every timed frame starts from the same saved
+// moving cloth; only the frame itself is timed. The plain path is the baseline: compare the
+// figures of one run with each other.
 #include "BenchScene.h"
+#include "DividerFloor.h"
 
 #include "cloth/MeshOps.h"
 #include "cloth/Settings.h"
@@ -9,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -19,20 +23,60 @@
 namespace weft {
 namespace {
 
-// Count substeps in one call: SubSteps for a frame, 1 to see what gathering the mesh into the
-// arrays and writing it back costs the fast paths on top of the steps.
+// Seconds per lane of one packed division or root at the widest width the step runs on; the
+// best figure of the run becomes the floor that the physics cases after it are compared with.
+void Floor(benchmark::State& State, TStepPath Path, TDividerOp Op) {
+    constexpr std::int64_t Rounds = 1024;
+    constexpr int Chains = 12;
+    double Seconds = 0.0;
+    for (auto _ : State) {
+        const double Begin = ThreadSeconds();
+        benchmark::DoNotOptimize(DividerLoop(Path, Op, Rounds));
+        const double Once = ThreadSeconds() - Begin;
+        State.SetIterationTime(Once);
+        Seconds += Once;
+    }
+    const double Lanes = static_cast<double>(Rounds * Chains * PathWidth(Path));
+    State.counters["per-lane"] = benchmark::Counter(
+        Lanes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    const double PerLane = Seconds / (Lanes * static_cast<double>(State.iterations()));
+    double& Best = Op == TDividerOp::Divide ? DividerFloor.DivideSeconds : DividerFloor.RootSeconds;
+    Best = Best > 0.0 ? std::min(Best, PerLane) : PerLane;
+}
+
+// A frame's physics from the saved cloth; Count substeps in one call: SubSteps for a frame, 1
+// to see what gathering the mesh into the arrays and writing it back costs the fast paths on
+// top of the steps. Stops with an error when a timed frame did not move the cloth.
 void Physics(benchmark::State& State, TBenchCloth Cloth, TStepPath Path, std::int32_t Count) {
     SetUpCloth(Cloth);
-    const std::int64_t NodeSteps = NodeCount() * Count;
+    TSavedCloth Start;
+    Start.Save();
+    const int Grid = GridSize;
+    const double NodeSteps = static_cast<double>(NodeCount() * Count);
+    double Seconds = 0.0;
     for (auto _ : State) {
+        Start.Restore();
         MaxStep = 0;
+        const double Begin = ThreadSeconds();
         RunSubstepsOn(Path, Count);
-        benchmark::DoNotOptimize(MaxStep);
+        const double Once = ThreadSeconds() - Begin;
+        State.SetIterationTime(Once);
+        Seconds += Once;
+        if (const char* Why = NotMoving()) {
+            State.SkipWithError(Why);
+            break;
+        }
     }
-    // CPU seconds per node-step: shown as, for example, 29.1ns.
+    // Seconds per node-step: shown as, for example, 29.1ns.
     State.counters["per-node-step"] = benchmark::Counter(
-        static_cast<double>(NodeSteps),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        NodeSteps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // The same as a multiple of the divide unit's floor, when this run measured it.
+    const double Floor = DividerFloor.NodeStepSeconds(Grid);
+    if (Floor > 0.0 && State.iterations() > 0) {
+        const double PerNodeStep = Seconds / (NodeSteps * static_cast<double>(State.iterations()));
+        State.counters["floor-ns"] = Floor * 1e9;
+        State.counters["x-floor"] = PerNodeStep / Floor;
+    }
     State.counters["nodes"] = static_cast<double>(NodeCount());
     ResetCoreState();
 }
@@ -46,10 +90,12 @@ enum class TPause { Eviction, Sleep };
 
 void PhysicsAfter(benchmark::State& State, TBenchCloth Cloth, TStepPath Path, TPause Pause) {
     SetUpCloth(Cloth);
+    TSavedCloth Start;
+    Start.Save();
     std::vector<std::uint64_t> Elsewhere(Pause == TPause::Eviction ? std::size_t{2} << 20 : 0);
     std::uint64_t Round = 0;
     for (auto _ : State) {
-        State.PauseTiming();
+        Start.Restore();
         if (Pause == TPause::Eviction) {
             ++Round;
             for (std::uint64_t& Word : Elsewhere) {
@@ -59,50 +105,70 @@ void PhysicsAfter(benchmark::State& State, TBenchCloth Cloth, TStepPath Path, TP
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        State.ResumeTiming();
         MaxStep = 0;
+        const double Begin = ThreadSeconds();
         RunSubstepsOn(Path, SubSteps);
-        benchmark::DoNotOptimize(MaxStep);
+        State.SetIterationTime(ThreadSeconds() - Begin);
+        if (const char* Why = NotMoving()) {
+            State.SkipWithError(Why);
+            break;
+        }
     }
     ResetCoreState();
 }
 
 void RecenterFrame(benchmark::State& State, TBenchCloth Cloth) {
     SetUpCloth(Cloth);
+    TSavedCloth Start;
+    Start.Save();
     for (auto _ : State) {
+        Start.Restore();
+        const double Begin = ThreadSeconds();
         Recenter();
-        benchmark::DoNotOptimize(CenterShift);
+        State.SetIterationTime(ThreadSeconds() - Begin);
     }
     ResetCoreState();
 }
 
 const bool Registered = [] {
+    const TStepPath Fastest = FastestStepPath();
+    const std::string FastestName = StepPathName(Fastest);
+    // First, so that the physics cases after them can report their multiple of the floor.
+    for (auto [Name, Op] : {std::pair{"Divide", TDividerOp::Divide},
+                            std::pair{"Root", TDividerOp::Root}}) {
+        benchmark::RegisterBenchmark(("Floor/" + std::string(Name) + "/" + FastestName).c_str(),
+                                     Floor, Fastest, Op)
+            ->UseManualTime();
+    }
     for (const TBenchCloth& Cloth : AllCloths) {
         for (TStepPath Path : BenchPaths()) {
             benchmark::RegisterBenchmark(
                 ("Physics/" + std::string(Cloth.Name) + "/" + StepPathName(Path)).c_str(), Physics,
                 Cloth, Path, SubSteps)
+                ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond);
         }
     }
-    for (TStepPath Path : {TStepPath::Plain, FastestStepPath()}) {
+    for (TStepPath Path : {TStepPath::Plain, Fastest}) {
         benchmark::RegisterBenchmark(
-            ("OneSubstep/water28/" + std::string(StepPathName(Path))).c_str(), Physics,
-            PresetCloths[2], Path, 1)
+            ("OneSubstep/water28/" + std::string(StepPathName(Path))).c_str(), Physics, Water28(),
+            Path, 1)
+            ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
     }
     // A fixed count of frames: the untimed pauses would otherwise stretch a run to minutes.
-    const std::string Fastest = StepPathName(FastestStepPath());
     for (const auto& [Name, Pause, Frames] : {std::tuple{"AfterEviction", TPause::Eviction, 500},
                                               std::tuple{"AfterSleep", TPause::Sleep, 300}}) {
-        benchmark::RegisterBenchmark((std::string(Name) + "/water28/" + Fastest).c_str(),
-                                     PhysicsAfter, PresetCloths[2], FastestStepPath(), Pause)
+        benchmark::RegisterBenchmark((std::string(Name) + "/water28/" + FastestName).c_str(),
+                                     PhysicsAfter, Water28(), Fastest, Pause)
+            ->UseManualTime()
             ->Unit(benchmark::kMicrosecond)
             ->Iterations(Frames);
     }
     for (const TBenchCloth& Cloth : PresetCloths) {
         benchmark::RegisterBenchmark(("Recenter/" + std::string(Cloth.Name)).c_str(), RecenterFrame,
                                      Cloth)
+            ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
     }
     return true;

@@ -1,0 +1,43 @@
+// The floor that the divide unit sets under the physics. Per node, the step prescribes a
+// square root and three divisions for every spring to a neighbour (its length, then its
+// direction divided by that length) and a root each for the lengths of the change of velocity
+// and of the move. Divisions and roots share one unit of the processor, and no exact
+// rearrangement removes them, so their throughput at the widest vector width the step runs on
+// bounds the cost of a node-step from below.
+#pragma once
+
+#include "cloth/FastPhysics.h"
+
+#include <cstdint>
+
+namespace weft {
+
+struct TDividerWork {
+    double Divisions; // per node-step, averaged over the grid
+    double Roots;
+};
+
+// What one node-step of a Grid x Grid cloth whose springs are all stretched or compressed must
+// divide and take roots of: interior nodes have eight springs, edge nodes five, corners three.
+TDividerWork StepDividerWork(int Grid);
+
+enum class TDividerOp { Divide, Root };
+
+// Rounds x 12 independent packed divisions (or square roots) of varied operands at the width
+// of Path, each dependent only on an add; returns a sum of the results, to keep them alive.
+double DividerLoop(TStepPath Path, TDividerOp Op, std::int64_t Rounds);
+
+// The lanes of Path: 1, 2, 4 or 8 doubles.
+int PathWidth(TStepPath Path);
+
+// The best seconds per lane of each operation seen so far in this run; 0 until measured.
+struct TDividerFloor {
+    double DivideSeconds = 0.0;
+    double RootSeconds = 0.0;
+
+    // The floor of one node-step of a Grid x Grid cloth, or 0 while a part is unmeasured.
+    double NodeStepSeconds(int Grid) const;
+};
+extern TDividerFloor DividerFloor;
+
+} // namespace weft
