@@ -1,6 +1,8 @@
 // The window's tick with all the toolkit does for it: the frame, the status texts, and the
 // paint of the window that shows them. On the offscreen platform, so the cost of a display
 // server's round trips is left out (bench/cpu_share.sh measures the program on a real one).
+#include "BenchScene.h"
+
 #include "app/MainForm.h"
 #include "cloth/Settings.h"
 #include "cloth/SharedState.h"
@@ -17,6 +19,7 @@ namespace weft {
 namespace {
 
 // The "water" preset at the window's start size, started and knocked, one tick per iteration.
+// The timed part is the tick and the events it posts, in processor time.
 void WindowTick(benchmark::State& State) {
     ResetCoreState();
     TMainForm Form;
@@ -30,12 +33,27 @@ void WindowTick(benchmark::State& State) {
     Form.ComboBox1Change();
     Form.Button1Click();
     Form.Button2Click();
-    for (auto _ : State) {
+    // A few ticks, so that the waves spread and the window has painted, then every timed tick
+    // starts from that cloth, put back untimed.
+    for (int Tick = 0; Tick < 6; ++Tick) {
         Form.Timer1Timer();
         QCoreApplication::processEvents();
     }
-    if (Halted || GridSize != 28) {
+    if (GridSize != 28) {
         State.SkipWithError("the cloth was not the running water");
+    }
+    TSavedCloth Start;
+    Start.Save();
+    for (auto _ : State) {
+        State.PauseTiming();
+        Start.Restore();
+        State.ResumeTiming();
+        Form.Timer1Timer();
+        QCoreApplication::processEvents();
+        if (const char* Why = NotMoving()) {
+            State.SkipWithError(Why);
+            break;
+        }
     }
     ResetCoreState();
 }
