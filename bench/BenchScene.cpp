@@ -13,16 +13,15 @@
 
 namespace weft {
 
-const std::vector<TBenchCloth> PresetCloths = {
-    {"start16", -1, 0},  {"normal17", 0, 0}, {"dance17", 1, 0},
-    {"spring17", 2, 0}, {"angry17", 3, 0},  {"water28", 4, 0}};
+const std::vector<TBenchCloth> PresetCloths = {{"start16", -1, 0}, {"normal17", 0, 0},
+                                               {"dance17", 1, 0},  {"spring17", 2, 0},
+                                               {"angry17", 3, 0},  {"water28", 4, 0}};
 
 const std::vector<TBenchCloth> AllCloths = [] {
     std::vector<TBenchCloth> All = PresetCloths;
-    All.insert(All.end(), {{"normal64", 0, 64},
-                           {"normal128", 0, 128},
-                           {"normal256", 0, 256},
-                           {"normal512", 0, 512}});
+    All.insert(
+        All.end(),
+        {{"normal64", 0, 64}, {"normal128", 0, 128}, {"normal256", 0, 256}, {"normal512", 0, 512}});
     return All;
 }();
 

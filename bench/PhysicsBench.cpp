@@ -134,8 +134,8 @@ const bool Registered = [] {
     const TStepPath Fastest = FastestStepPath();
     const std::string FastestName = StepPathName(Fastest);
     // First, so that the physics cases after them can report their multiple of the floor.
-    for (auto [Name, Op] : {std::pair{"Divide", TDividerOp::Divide},
-                            std::pair{"Root", TDividerOp::Root}}) {
+    for (auto [Name, Op] :
+         {std::pair{"Divide", TDividerOp::Divide}, std::pair{"Root", TDividerOp::Root}}) {
         benchmark::RegisterBenchmark(("Floor/" + std::string(Name) + "/" + FastestName).c_str(),
                                      Floor, Fastest, Op)
             ->UseManualTime();

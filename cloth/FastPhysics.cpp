@@ -113,7 +113,7 @@ TPathKernel KernelOf(TStepPath Path) {
     case TStepPath::Sse2:
         return {WaveSubstepSse2, 2, false};
     case TStepPath::Avx2:
-        return {WaveSubstepAvx2, 4, false};
+        return {WaveSubstepAvx2, 4, true};
     case TStepPath::Avx512:
         return {WaveSubstepAvx512, 8, true};
 #endif
