@@ -1,6 +1,7 @@
 // The window's tick with all the toolkit does for it: the frame, the status texts, and the
 // paint of the window that shows them. On the offscreen platform, so the cost of a display
 // server's round trips is left out (bench/cpu_share.sh measures the program on a real one).
+#include "BenchMain.h"
 #include "BenchScene.h"
 
 #include "app/MainForm.h"
@@ -67,8 +68,5 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication App(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return weft::RunBenchmarks(argc, argv);
 }
