@@ -4,9 +4,9 @@
 #include "cloth/Settings.h"
 #include "cloth/SharedState.h"
 #include "geometry/MathError.h"
-#include "geometry/Projection.h"
 #include "raster/DepthLines.h"
 #include "raster/FrameBuffers.h"
+#include "raster/Projection.h"
 
 #include <array>
 #include <cstddef>
