@@ -40,6 +40,12 @@ struct TGoldenCase {
     double MaxStepAtEnd;
 };
 
+void PrintTo(const TGoldenCase& C, std::ostream* Out) {
+    *Out << "preset " << C.Preset << (C.Wind ? ", wind" : "") << ", " << C.Frames
+         << " frames: hash 0x" << std::hex << C.Hash << std::dec << ", MaxStep "
+         << NumberText(C.MaxStepAtEnd);
+}
+
 class GoldenCloth : public ClothTest, public ::testing::WithParamInterface<TGoldenCase> {};
 
 TEST_P(GoldenCloth, NodeStatesHashToTheRecordedValue) {
@@ -81,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         TGoldenCase{"angry", 3, false, 300, 0x795ab6c80e45a8ddull, 0x1.219cb7e4993bfp-3},
         TGoldenCase{"water", 4, false, 300, 0xcddaa6a43e09acd7ull, 0x1.ca6e959b312fdp-12},
         TGoldenCase{"wind", 0, true, 200, 0xd4c42a44a2ea8eaeull, 0x1.fab3d82e71497p+0}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    TNameOfRow());
 
 } // namespace
 } // namespace weft
