@@ -26,17 +26,8 @@ protected:
     void SetUp() override { ResetGlobals(); }
     void TearDown() override { ResetGlobals(); }
 
-    // The node at row I, column J, reached through the links as every operation does.
-    static TD3Node& At(int I, int J) {
-        TD3Node* N = Mesh;
-        for (int K = 0; K < I; ++K) {
-            N = N->Down();
-        }
-        for (int K = 0; K < J; ++K) {
-            N = N->Right();
-        }
-        return *N;
-    }
+    // The node at row I, column J.
+    static TD3Node& At(int I, int J) { return MeshNodeAt(I, J); }
 
     // Every node in the traversal order.
     static std::vector<TD3Node*> Nodes() { return MeshNodes(); }

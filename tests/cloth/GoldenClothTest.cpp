@@ -2,6 +2,7 @@
 // the physics that is not bit-identical (an operand order, a fused multiply-add, a reordered
 // traversal) changes these hashes.
 #include "ClothFixture.h"
+#include "Fnv1a.h"
 
 #include "cloth/MeshOps.h"
 #include "cloth/Physics.h"
@@ -11,16 +12,8 @@
 namespace weft {
 namespace {
 
-std::uint64_t Fnv1a(std::uint64_t Hash, const void* Data, std::size_t Bytes) {
-    const auto* P = static_cast<const unsigned char*>(Data);
-    for (std::size_t I = 0; I < Bytes; ++I) {
-        Hash = (Hash ^ P[I]) * 0x100000001B3ull;
-    }
-    return Hash;
-}
-
 std::uint64_t HashMesh() {
-    std::uint64_t Hash = 0xCBF29CE484222325ull;
+    std::uint64_t Hash = Fnv1aStart;
     for (TD3Node* Row = Mesh; Row != nullptr; Row = Row->Down()) {
         for (TD3Node* N = Row; N != nullptr; N = N->Right()) {
             Hash = Fnv1a(Hash, &N->Position, sizeof N->Position);
