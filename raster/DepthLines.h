@@ -2,8 +2,8 @@
 #pragma once
 
 #include "geometry/Color.h"
-#include "geometry/Projection.h"
 #include "raster/FastBitmap.h"
+#include "raster/Projection.h"
 
 #include <cstdint>
 

@@ -25,13 +25,13 @@ void StoreColor(std::uint8_t* Pixel, TColor Color) {
 
 // The first Count bytes of Value, low byte first.
 void StoreRaw(std::uint8_t* Pixel, std::int32_t Value, std::int32_t Count) {
-    const auto U = static_cast<std::uint32_t>(Value);
+    const auto Bits = static_cast<std::uint32_t>(Value);
     if (Count == 4) {
-        std::memcpy(Pixel, &U, 4);
+        std::memcpy(Pixel, &Bits, 4);
         return;
     }
     for (std::int32_t I = 0; I < Count; ++I) {
-        Pixel[I] = static_cast<std::uint8_t>(U >> (8 * I));
+        Pixel[I] = static_cast<std::uint8_t>(Bits >> (8 * I));
     }
 }
 
@@ -92,10 +92,10 @@ void BMFast::CopyTo(TPresentTarget& Dest, std::int32_t X, std::int32_t Y) const 
 
 std::int32_t BMFast::Offset(std::int32_t X, std::int32_t Y) const {
     // 32-bit arithmetic that wraps: unsigned, where wrapping is defined.
-    const auto U = static_cast<std::uint32_t>(X) +
-                   (static_cast<std::uint32_t>(Height) - 1u - static_cast<std::uint32_t>(Y)) *
-                       static_cast<std::uint32_t>(Width);
-    return static_cast<std::int32_t>(U * static_cast<std::uint32_t>(BytesPerPixel));
+    const auto Index = static_cast<std::uint32_t>(X) +
+                       (static_cast<std::uint32_t>(Height) - 1u - static_cast<std::uint32_t>(Y)) *
+                           static_cast<std::uint32_t>(Width);
+    return static_cast<std::int32_t>(Index * static_cast<std::uint32_t>(BytesPerPixel));
 }
 
 void BMFast::SetPixel(std::int32_t X, std::int32_t Y, TColor Color) {
@@ -125,21 +125,20 @@ void BMFast::SetRaw(std::int32_t X, std::int32_t Y, std::int32_t Value) {
 std::int32_t BMFast::GetRaw(std::int32_t X, std::int32_t Y) const {
     // One test on the linear offset: a point just off one edge reads a pixel of the next
     // line. The whole pixel must fit, which only a wrapped offset of 3-byte pixels can break.
-    const std::int32_t O = Offset(X, Y);
-    if (O < 0 || std::int64_t{O} + BytesPerPixel > Size) {
+    const std::int32_t At = Offset(X, Y);
+    if (At < 0 || std::int64_t{At} + BytesPerPixel > Size) {
         return -1;
     }
-    const std::uint8_t* Pixel = Pixels + O;
+    const std::uint8_t* Pixel = Pixels + At;
+    std::uint32_t Bits = 0;
     if (BytesPerPixel == 4) {
-        std::uint32_t U = 0;
-        std::memcpy(&U, Pixel, 4);
-        return static_cast<std::int32_t>(U);
+        std::memcpy(&Bits, Pixel, 4);
+        return static_cast<std::int32_t>(Bits);
     }
-    std::uint32_t U = 0;
     for (std::int32_t I = 0; I < BytesPerPixel; ++I) {
-        U |= static_cast<std::uint32_t>(Pixel[I]) << (8 * I);
+        Bits |= static_cast<std::uint32_t>(Pixel[I]) << (8 * I);
     }
-    return static_cast<std::int32_t>(U);
+    return static_cast<std::int32_t>(Bits);
 }
 
 void BMFast::FillRect(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2,

@@ -4,9 +4,9 @@
 #include "cloth/Settings.h"
 #include "cloth/SharedState.h"
 #include "geometry/MathError.h"
-#include "geometry/Projection.h"
 #include "raster/DepthLines.h"
 #include "raster/FrameBuffers.h"
+#include "raster/Projection.h"
 
 #include <array>
 #include <cstddef>
@@ -76,11 +76,11 @@ void DrawTrail(const TD3Node& N) {
 }
 
 void DrawNormal(const TD3Node& N, TScreenPoint P) {
-    TColor C3 = NormalColor;
+    TColor TipColor = NormalColor;
     const TVec3 Tip = VecAdd(N.Position, VecSetLength(N.Normal, NormalLength));
-    const TScreenPoint R = ProjectPoint(Tip, C3);
+    const TScreenPoint TipPoint = ProjectPoint(Tip, TipColor);
     PenPos = P;
-    LineTo3D(R, C3);
+    LineTo3D(TipPoint, TipColor);
     // The next row line starts at the node, not at the tip.
     PenPos = P;
 }
@@ -151,8 +151,8 @@ TScreenPoint DrawOneNode(TD3Node& N, const TProjectedNode* Ahead, const TScreenP
         if (UpPoint != nullptr) {
             Q = *UpPoint;
         } else {
-            TColor C2 = DrawColor;
-            Q = ProjectPoint(N.Up()->Position, C2);
+            TColor UpColor = DrawColor;
+            Q = ProjectPoint(N.Up()->Position, UpColor);
         }
         Line3D(Q.X, P.X, Q.Y, P.Y, Q.Depth, P.Depth, C);
     }

@@ -1,4 +1,5 @@
-// The nodes of the current mesh in the order every operation visits them.
+// The nodes of the current mesh: all of them in the order every operation visits them, or one
+// by its place.
 #pragma once
 
 #include "cloth/Mesh.h"
@@ -16,6 +17,18 @@ inline std::vector<TD3Node*> MeshNodes() {
         }
     }
     return All;
+}
+
+// The node at Row, Column, reached through the links as every operation reaches it.
+inline TD3Node& MeshNodeAt(int Row, int Column) {
+    TD3Node* N = Mesh;
+    for (int I = 0; I < Row; ++I) {
+        N = N->Down();
+    }
+    for (int J = 0; J < Column; ++J) {
+        N = N->Right();
+    }
+    return *N;
 }
 
 } // namespace weft

@@ -113,14 +113,7 @@ TEST_P(CommandsTest, AvailabilityAndRunStateFollowTheCommands) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(RunStates, CommandsTest, testing::ValuesIn(Sequences),
-                         [](const testing::TestParamInfo<TSequence>& Info) {
-                             std::string Name;
-                             for (const char* C = Info.param.Name; *C != '\0'; ++C) {
-                                 Name += std::isalnum(static_cast<unsigned char>(*C)) ? *C : '_';
-                             }
-                             return Name;
-                         });
+INSTANTIATE_TEST_SUITE_P(RunStates, CommandsTest, testing::ValuesIn(Sequences), TNameOfRow());
 
 using RunTextsTest = MainFormTest;
 

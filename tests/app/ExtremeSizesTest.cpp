@@ -175,10 +175,7 @@ TEST_P(ExtremeSizesTest, BuffersCentreSpacingAndDrawingFollowThePaintBox) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ExtremeSizesTest, testing::ValuesIn(SizeRows),
-                         [](const testing::TestParamInfo<TSizeRow>& Info) {
-                             return std::string(Info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Sizes, ExtremeSizesTest, testing::ValuesIn(SizeRows), TNameOfRow());
 
 // ---- the core's buffers at sizes the window never gives them ----
 
@@ -283,10 +280,7 @@ TEST_P(CoreExtremeSizesTest, BuffersDrawingAndRunsStaySound) {
 
 // "3x5", "m5xm7" for -5 x -7.
 std::string SizeName(const testing::TestParamInfo<TCoreSizeRow>& Info) {
-    auto Part = [](std::int32_t V) {
-        return V < 0 ? "m" + std::to_string(-static_cast<std::int64_t>(V)) : std::to_string(V);
-    };
-    return Part(Info.param.W) + "x" + Part(Info.param.H);
+    return NumberName(Info.param.W) + "x" + NumberName(Info.param.H);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CoreExtremeSizesTest, testing::ValuesIn(CoreSizeRows), SizeName);

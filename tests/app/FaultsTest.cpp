@@ -185,10 +185,7 @@ TEST_P(FaultsTest, TheRunHaltsTellsOnceAndTheNextStartIsHealthy) {
     ExpectToldOnce();
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, FaultsTest, testing::ValuesIn(FaultRows),
-                         [](const testing::TestParamInfo<TFaultRow>& Info) {
-                             return std::string(Info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Faults, FaultsTest, testing::ValuesIn(FaultRows), TNameOfRow());
 
 using FaultBehindTheDialogTest = MainFormTest;
 

@@ -23,7 +23,8 @@ TEST_P(LongRandomEvents, TheWindowFollowsTheModel) {
     RunSeed(LongEventsPerSeed);
 }
 
-INSTANTIATE_TEST_SUITE_P(LongSeeds, LongRandomEvents, testing::Values(101u, 102u, 103u, 104u));
+INSTANTIATE_TEST_SUITE_P(LongSeeds, LongRandomEvents, testing::Values(101u, 102u, 103u, 104u),
+                         LongRandomEvents::SeedName);
 
 // What the process holds: the heap in use by the allocator, and the resident set now and at
 // its highest.

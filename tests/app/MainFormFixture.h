@@ -1,6 +1,7 @@
 // A fresh main window for every test, on a core put back to its start values.
 #pragma once
 
+#include "CaseNames.h"
 #include "MeshNodes.h"
 
 #include "app/ColorSwatch.h"

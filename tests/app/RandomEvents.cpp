@@ -2,9 +2,9 @@
 
 #include "app/ColorConversion.h"
 #include "cloth/Settings.h"
-#include "geometry/Projection.h"
 #include "geometry/Random.h"
 #include "raster/FrameBuffers.h"
+#include "raster/Projection.h"
 
 #include <QAbstractItemView>
 #include <QColorDialog>

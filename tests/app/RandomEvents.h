@@ -109,6 +109,12 @@ private:
 // One sequence a seed, given as the test's parameter.
 class RandomEventsSeeded : public RandomEventsFixture,
                            public testing::WithParamInterface<std::uint64_t> {
+public:
+    // Seed101: the case of seed 101.
+    static std::string SeedName(const testing::TestParamInfo<std::uint64_t>& Info) {
+        return "Seed" + std::to_string(Info.param);
+    }
+
 protected:
     // Runs Count events of the seed and prints what they did.
     void RunSeed(int Count);

@@ -18,7 +18,8 @@ TEST_P(RandomEventsSeeds, TheWindowFollowsTheModel) {
     RunSeed(EventsPerSeed);
 }
 
-INSTANTIATE_TEST_SUITE_P(FixedSeeds, RandomEventsSeeds, testing::Values(1u, 2u, 3u));
+INSTANTIATE_TEST_SUITE_P(FixedSeeds, RandomEventsSeeds, testing::Values(1u, 2u, 3u),
+                         RandomEventsSeeds::SeedName);
 
 using RandomEventsTest = RandomEventsFixture;
 

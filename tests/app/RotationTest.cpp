@@ -97,7 +97,7 @@ TEST_P(RotationTest, BeforeTheFirstStartOnlyTheAngleChanges) {
 
 INSTANTIATE_TEST_SUITE_P(Axes, RotationTest, testing::ValuesIn(Rotations),
                          [](const testing::TestParamInfo<TRotationRow>& Info) {
-                             return std::string(Info.param.Axis);
+                             return CaseName(Info.param.Axis);
                          });
 
 using RunningRotationTest = MainFormTest;

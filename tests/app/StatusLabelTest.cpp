@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QRegion>
 
+#include "CaseNames.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -91,9 +93,14 @@ TEST(StatusLabelTest, GrowsWithItsTextUpToItsWidthLimit) {
 }
 
 struct TChangeRow {
+    const char* Name;
     const char* Before;
     const char* After;
 };
+
+void PrintTo(const TChangeRow& Row, std::ostream* Out) {
+    *Out << '"' << Row.Before << "\" to \"" << Row.After << '"';
+}
 
 // A text shown without a paint gives the part of the parent to paint; painting that part alone
 // over the label as it was must give the label as a plain one shows the new text.
@@ -127,9 +134,13 @@ TEST_P(StatusLabelChangeTest, PaintingWhatChangedShowsTheNewText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, StatusLabelChangeTest,
-    ::testing::Values(TChangeRow{"tick:1234", "tick:1235"}, TChangeRow{"tick:1299", "tick:1300"},
-                      TChangeRow{"balance:17", "balance:3"}, TChangeRow{"tick:9", "tick:10"},
-                      TChangeRow{"tick:5", "balance:5"}, TChangeRow{"deviation", "balance:0"}));
+    ::testing::Values(TChangeRow{"TickText_LastDigit", "tick:1234", "tick:1235"},
+                      TChangeRow{"TickText_Wraps", "tick:1299", "tick:1300"},
+                      TChangeRow{"BalanceText_Shortens", "balance:17", "balance:3"},
+                      TChangeRow{"TickText_Lengthens", "tick:9", "tick:10"},
+                      TChangeRow{"TickToBalance", "tick:5", "balance:5"},
+                      TChangeRow{"DeviationToBalance", "deviation", "balance:0"}),
+    TNameOfRow());
 
 } // namespace
 } // namespace weft

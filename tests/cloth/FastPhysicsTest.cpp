@@ -17,6 +17,12 @@
 #include <string>
 
 namespace weft {
+
+// A path prints as its name; in weft itself, where the test printer looks for it.
+static void PrintTo(TStepPath Path, std::ostream* Out) {
+    *Out << StepPathName(Path);
+}
+
 namespace {
 
 constexpr int ErrorFlags = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;

@@ -2,6 +2,7 @@
 // the physics that is not bit-identical (an operand order, a fused multiply-add, a reordered
 // traversal) changes these hashes.
 #include "ClothFixture.h"
+#include "Fnv1a.h"
 
 #include "cloth/MeshOps.h"
 #include "cloth/Physics.h"
@@ -11,16 +12,8 @@
 namespace weft {
 namespace {
 
-std::uint64_t Fnv1a(std::uint64_t Hash, const void* Data, std::size_t Bytes) {
-    const auto* P = static_cast<const unsigned char*>(Data);
-    for (std::size_t I = 0; I < Bytes; ++I) {
-        Hash = (Hash ^ P[I]) * 0x100000001B3ull;
-    }
-    return Hash;
-}
-
 std::uint64_t HashMesh() {
-    std::uint64_t Hash = 0xCBF29CE484222325ull;
+    std::uint64_t Hash = Fnv1aStart;
     for (TD3Node* Row = Mesh; Row != nullptr; Row = Row->Down()) {
         for (TD3Node* N = Row; N != nullptr; N = N->Right()) {
             Hash = Fnv1a(Hash, &N->Position, sizeof N->Position);
@@ -39,6 +32,12 @@ struct TGoldenCase {
     std::uint64_t Hash;
     double MaxStepAtEnd;
 };
+
+void PrintTo(const TGoldenCase& C, std::ostream* Out) {
+    *Out << "preset " << C.Preset << (C.Wind ? ", wind" : "") << ", " << C.Frames
+         << " frames: hash 0x" << std::hex << C.Hash << std::dec << ", MaxStep "
+         << NumberText(C.MaxStepAtEnd);
+}
 
 class GoldenCloth : public ClothTest, public ::testing::WithParamInterface<TGoldenCase> {};
 
@@ -81,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         TGoldenCase{"angry", 3, false, 300, 0x795ab6c80e45a8ddull, 0x1.219cb7e4993bfp-3},
         TGoldenCase{"water", 4, false, 300, 0xcddaa6a43e09acd7ull, 0x1.ca6e959b312fdp-12},
         TGoldenCase{"wind", 0, true, 200, 0xd4c42a44a2ea8eaeull, 0x1.fab3d82e71497p+0}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    TNameOfRow());
 
 } // namespace
 } // namespace weft

@@ -6,6 +6,7 @@
 #include "geometry/Random.h"
 
 #include <cmath>
+#include <string>
 
 namespace weft {
 namespace {
@@ -180,6 +181,16 @@ struct TKnockCase {
     int FirstRow, LastRow;
 };
 
+void PrintTo(const TKnockCase& C, std::ostream* Out) {
+    *Out << "preset " << C.Preset << ", amplitude " << C.Amplitude << ": velocity "
+         << VecText(C.Velocity) << " in rows " << C.FirstRow << " to " << C.LastRow;
+}
+
+// Water_Amplitude13: the material and the amplitude of the knock.
+std::string KnockCaseName(const ::testing::TestParamInfo<TKnockCase>& Info) {
+    return PresetName(Info.param.Preset) + "_Amplitude" + NumberName(Info.param.Amplitude);
+}
+
 class KnockTable : public MeshOpsTest, public ::testing::WithParamInterface<TKnockCase> {};
 
 TEST_P(KnockTable, SetsThreeVelocitiesNearTheMiddle) {
@@ -219,7 +230,8 @@ INSTANTIATE_TEST_SUITE_P(Materials, KnockTable,
                          ::testing::Values(TKnockCase{-1, 20, {-440, -440, -440}, 6, 9},
                                            TKnockCase{-1, 39, {-858, -858, -858}, 6, 9},
                                            TKnockCase{0, 20, {-440, -440, -440}, 6, 9},
-                                           TKnockCase{4, 13, {0, -286, 100}, 12, 15}));
+                                           TKnockCase{4, 13, {0, -286, 100}, 12, 15}),
+                         KnockCaseName);
 
 TEST_F(MeshOpsTest, KnockDrawsRowThenColumn) {
     BuildAt(220, 164);

@@ -2,6 +2,9 @@
 
 #include "cloth/Settings.h"
 
+#include <string>
+#include <utility>
+
 namespace weft {
 namespace {
 
@@ -10,6 +13,28 @@ struct TNeighbourCase {
     int I, J;
     bool Left, Right, Up, Down, UpLeft, DownRight, UpRight, DownLeft;
 };
+
+void PrintTo(const TNeighbourCase& C, std::ostream* Out) {
+    *Out << "row " << C.I << ", column " << C.J << "; neighbours:";
+    const std::pair<bool, const char*> Links[] = {
+        {C.Left, "left"},        {C.Right, "right"},       {C.Up, "up"},
+        {C.Down, "down"},        {C.UpLeft, "up-left"},    {C.DownRight, "down-right"},
+        {C.UpRight, "up-right"}, {C.DownLeft, "down-left"}};
+    for (const auto& [Present, Name] : Links) {
+        if (Present) {
+            *Out << ' ' << Name;
+        }
+    }
+}
+
+// Corner_0_0, Edge_0_5, Inside_7_9: where the node lies in the 16 x 16 grid, and its row and
+// column.
+std::string PlaceName(const ::testing::TestParamInfo<TNeighbourCase>& Info) {
+    const int Edges =
+        (Info.param.I == 0 || Info.param.I == 15) + (Info.param.J == 0 || Info.param.J == 15);
+    const char* Place = Edges == 2 ? "Corner" : Edges == 1 ? "Edge" : "Inside";
+    return std::string(Place) + "_" + NumberName(Info.param.I) + "_" + NumberName(Info.param.J);
+}
 
 class MeshLinks : public ClothTest, public ::testing::WithParamInterface<TNeighbourCase> {};
 
@@ -43,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TNeighbourCase{15, 0, false, true, true, false, false, false, true, false},
                       TNeighbourCase{0, 5, true, true, false, true, false, true, false, true},
                       TNeighbourCase{7, 0, false, true, true, true, false, true, true, false},
-                      TNeighbourCase{7, 9, true, true, true, true, true, true, true, true}));
+                      TNeighbourCase{7, 9, true, true, true, true, true, true, true, true}),
+    PlaceName);
 
 TEST_F(ClothTest, BuildPlacesTheGridFlatAtItsRestLength) {
     BuildAt(220, 164);

@@ -10,10 +10,16 @@ namespace weft {
 namespace {
 
 struct TSpringCase {
+    const char* Name;
     TVec3 D;
     double Rest, K;
     TVec3 Force;
 };
+
+void PrintTo(const TSpringCase& C, std::ostream* Out) {
+    *Out << "d " << VecText(C.D) << ", rest " << C.Rest << ", k " << C.K << ": force "
+         << VecText(C.Force);
+}
 
 class SpringForceTable : public ::testing::TestWithParam<TSpringCase> {};
 
@@ -23,11 +29,13 @@ TEST_P(SpringForceTable, PullsWhenStretchedAndPushesWhenCompressed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SpringForceTable,
-                         ::testing::Values(TSpringCase{{3, 0, 4}, 5, 7, {0, 0, 0}},
-                                           TSpringCase{{6, 0, 8}, 5, 2, {6, 0, 8}},
-                                           TSpringCase{{1, 0, 0}, 5, 2, {-8, 0, 0}},
-                                           TSpringCase{{0, 0, 0}, 5, 2, {-10, 0, 0}},
-                                           TSpringCase{{0, -20, 0}, 10, 0, {0, -0.0, 0}}));
+                         ::testing::Values(TSpringCase{"AtRest", {3, 0, 4}, 5, 7, {0, 0, 0}},
+                                           TSpringCase{"Stretched", {6, 0, 8}, 5, 2, {6, 0, 8}},
+                                           TSpringCase{"Compressed", {1, 0, 0}, 5, 2, {-8, 0, 0}},
+                                           TSpringCase{"ZeroLength", {0, 0, 0}, 5, 2, {-10, 0, 0}},
+                                           TSpringCase{
+                                               "ZeroStiffness", {0, -20, 0}, 10, 0, {0, -0.0, 0}}),
+                         TNameOfRow());
 
 TEST(DiagonalRest, IsTheDoubleNearestToRestTimesRootTwo) {
     for (int R = 1; R <= 64; ++R) {
@@ -202,10 +210,16 @@ TEST_F(PhysicsTest, NormalIsTheCrossOfRowAndColumnDirections) {
 }
 
 struct TViewBoxCase {
+    const char* Name;
     int Row, Column;
     TVec3 Position;
     bool Halts;
 };
+
+void PrintTo(const TViewBoxCase& C, std::ostream* Out) {
+    *Out << "row " << C.Row << ", column " << C.Column << " at " << VecText(C.Position)
+         << (C.Halts ? ": halts" : ": runs on");
+}
 
 class ViewBox : public PhysicsTest, public ::testing::WithParamInterface<TViewBoxCase> {};
 
@@ -227,15 +241,17 @@ TEST_P(ViewBox, OnlyTheFirstColumnLeavingTheBoxHalts) {
     EXPECT_EQ(C.Halts, Halted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, ViewBox,
-                         ::testing::Values(TViewBoxCase{3, 0, {220, 0, 0}, false},
-                                           TViewBoxCase{3, 0, {220.000001, 0, 0}, true},
-                                           TViewBoxCase{3, 0, {-220, 164, 0}, false},
-                                           TViewBoxCase{3, 0, {0, -164.5, 0}, true},
-                                           TViewBoxCase{15, 0, {-221, 0, 0}, true},
-                                           TViewBoxCase{3, 0, {0, 0, 1e9}, false},
-                                           TViewBoxCase{3, 1, {5000, 5000, 0}, false},
-                                           TViewBoxCase{15, 15, {-9000, 0, 0}, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Places, ViewBox,
+    ::testing::Values(TViewBoxCase{"OnTheEdgeOfX", 3, 0, {220, 0, 0}, false},
+                      TViewBoxCase{"JustPastX", 3, 0, {220.000001, 0, 0}, true},
+                      TViewBoxCase{"OnTheCornerOfMinusXAndY", 3, 0, {-220, 164, 0}, false},
+                      TViewBoxCase{"PastMinusY", 3, 0, {0, -164.5, 0}, true},
+                      TViewBoxCase{"LastRowPastMinusX", 15, 0, {-221, 0, 0}, true},
+                      TViewBoxCase{"FarAlongZ", 3, 0, {0, 0, 1e9}, false},
+                      TViewBoxCase{"SecondColumnFarOut", 3, 1, {5000, 5000, 0}, false},
+                      TViewBoxCase{"LastColumnFarOut", 15, 15, {-9000, 0, 0}, false}),
+    TNameOfRow());
 
 TEST_F(PhysicsTest, HaltingDoesNotCutTheSubstepShort) {
     StartMesh();

@@ -2,6 +2,8 @@
 
 #include "cloth/Settings.h"
 
+#include <string>
+
 namespace weft {
 namespace {
 
@@ -11,6 +13,17 @@ struct TPresetCase {
     std::int32_t GridSize;
     double Stiffness, ShearStiffness, BendFactor, Damping, NodeMass;
 };
+
+void PrintTo(const TPresetCase& C, std::ostream* Out) {
+    *Out << "preset " << C.Index << ": material " << C.Material << ", grid " << C.GridSize
+         << ", stiffness " << C.Stiffness << ", shear " << C.ShearStiffness << ", bend "
+         << C.BendFactor << ", damping " << C.Damping << ", mass " << C.NodeMass;
+}
+
+// Water28: the preset and the nodes a side it sets.
+std::string PresetCaseName(const ::testing::TestParamInfo<TPresetCase>& Info) {
+    return PresetName(Info.param.Index) + NumberName(Info.param.GridSize);
+}
 
 class PresetTest : public ClothTest, public ::testing::WithParamInterface<TPresetCase> {};
 
@@ -33,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Materials, PresetTest,
                                            TPresetCase{1, 2, 17, 13.212, 0.22, 0.1, 0.13, 0.32},
                                            TPresetCase{2, 3, 17, 7.56, 0.3, 0.5, 0.1, 0.3},
                                            TPresetCase{3, 4, 17, 18.0, 1.0, 0.1, 0.17, 0.72},
-                                           TPresetCase{4, 5, 28, 0.0, 0.0, 2.2, 0.12, 0.3}));
+                                           TPresetCase{4, 5, 28, 0.0, 0.0, 2.2, 0.12, 0.3}),
+                         PresetCaseName);
 
 TEST_F(ClothTest, ProgramStartHoldsTheNormalMaterialOnSixteenNodes) {
     EXPECT_EQ(1, Material);
@@ -69,6 +83,17 @@ struct TRestCase {
     double RestLength;
 };
 
+void PrintTo(const TRestCase& C, std::ostream* Out) {
+    *Out << "centre row " << C.CenterY << ", grid " << C.GridSize << ", material " << C.Material
+         << ": rest length " << C.RestLength;
+}
+
+// Water28_CentreY540: the material (1 "normal" to 5 "water"), the grid and the centre's row.
+std::string RestCaseName(const ::testing::TestParamInfo<TRestCase>& Info) {
+    return PresetName(Info.param.Material - 1) + NumberName(Info.param.GridSize) + "_CentreY" +
+           NumberName(Info.param.CenterY);
+}
+
 class RestLengthTest : public ClothTest, public ::testing::WithParamInterface<TRestCase> {};
 
 TEST_P(RestLengthTest, RoundsTheScaledHeightTiesToEven) {
@@ -85,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Heights, RestLengthTest,
                                            TRestCase{168, 16, 1, 10}, // 10.5, tie to even
                                            TRestCase{88, 16, 1, 6},   // 5.5, tie to even
                                            TRestCase{0, 16, 1, 0}, TRestCase{1080, 17, 2, 64},
-                                           TRestCase{540, 28, 5, 31}));
+                                           TRestCase{540, 28, 5, 31}),
+                         RestCaseName);
 
 TEST_F(ClothTest, TemplateCopiesTheMaterial) {
     ApplyPreset(3);

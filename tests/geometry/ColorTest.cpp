@@ -46,7 +46,7 @@ const TBlendCase BlendCases[] = {
      Rgb(0, 7, 255)},
 };
 
-TEST(BlendColorTest, TableOfCases) {
+TEST(BlendColorTest, InterpolatesRoundsAndClampsEachChannel) {
     for (const TBlendCase& C : BlendCases) {
         EXPECT_EQ(BlendColor(C.A, C.B, C.T), C.Expected) << C.Name;
     }

@@ -1,4 +1,5 @@
 #include "geometry/Vec3.h"
+#include "CaseNames.h"
 #include "geometry/Random.h"
 
 #include <gtest/gtest.h>
@@ -50,10 +51,15 @@ TEST(Vec3, CrossProductIsRightHanded) {
 }
 
 struct TRotateCase {
+    const char* Name;
     std::int32_t Axis;
     TVec3 From;
     TVec3 To;
 };
+
+void PrintTo(const TRotateCase& C, std::ostream* Out) {
+    *Out << "axis " << C.Axis << ": " << VecText(C.From) << " to " << VecText(C.To);
+}
 
 class VecRotateQuarterTurn : public ::testing::TestWithParam<TRotateCase> {};
 
@@ -63,13 +69,17 @@ TEST_P(VecRotateQuarterTurn, TurnsByMinusTheAngle) {
     ExpectNear(GetParam().To, V);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Axes, VecRotateQuarterTurn,
-    ::testing::Values(TRotateCase{1, {0, 1, 0}, {0, 0, -1}}, TRotateCase{1, {0, 0, 1}, {0, 1, 0}},
-                      TRotateCase{2, {1, 0, 0}, {0, 0, 1}}, TRotateCase{2, {0, 0, 1}, {-1, 0, 0}},
-                      TRotateCase{3, {1, 0, 0}, {0, -1, 0}}, TRotateCase{3, {0, 1, 0}, {1, 0, 0}},
-                      TRotateCase{1, {5, 0, 0}, {5, 0, 0}}, TRotateCase{0, {1, 2, 3}, {1, 2, 3}},
-                      TRotateCase{4, {1, 2, 3}, {1, 2, 3}}));
+INSTANTIATE_TEST_SUITE_P(Axes, VecRotateQuarterTurn,
+                         ::testing::Values(TRotateCase{"AboutX_UnitY", 1, {0, 1, 0}, {0, 0, -1}},
+                                           TRotateCase{"AboutX_UnitZ", 1, {0, 0, 1}, {0, 1, 0}},
+                                           TRotateCase{"AboutY_UnitX", 2, {1, 0, 0}, {0, 0, 1}},
+                                           TRotateCase{"AboutY_UnitZ", 2, {0, 0, 1}, {-1, 0, 0}},
+                                           TRotateCase{"AboutZ_UnitX", 3, {1, 0, 0}, {0, -1, 0}},
+                                           TRotateCase{"AboutZ_UnitY", 3, {0, 1, 0}, {1, 0, 0}},
+                                           TRotateCase{"AboutX_OnTheAxis", 1, {5, 0, 0}, {5, 0, 0}},
+                                           TRotateCase{"NoAxis0", 0, {1, 2, 3}, {1, 2, 3}},
+                                           TRotateCase{"NoAxis4", 4, {1, 2, 3}, {1, 2, 3}}),
+                         TNameOfRow());
 
 TEST(Vec3, RotationLeavesTheAxisComponentAndZeroAngleAlone) {
     for (std::int32_t Axis = 1; Axis <= 3; ++Axis) {

@@ -1,7 +1,7 @@
 #include "raster/DepthLines.h"
+#include "LitPixels.h"
 #include "raster/CoreState.h"
 #include "raster/FrameBuffers.h"
-#include "raster/LitPixels.h"
 #include "raster/Renderer.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // A fixed run drawn frame after frame: the hashes of every frame's colour and depth bytes are
 // recorded here, so that any change to the drawing (or to what it draws) that is not bit for
 // bit the same shows.
+#include "Fnv1a.h"
 #include "cloth/Mesh.h"
 #include "cloth/MeshOps.h"
 #include "cloth/Physics.h"
@@ -21,12 +22,8 @@ namespace {
 // FNV-1a, 64 bits, carried on from one buffer to the next.
 class TFnv1a {
 public:
-    void Add(const BMFast& B) {
-        for (std::int32_t I = 0; I < B.Size; ++I) {
-            Hash = (Hash ^ B.Pixels[I]) * 0x100000001B3ull;
-        }
-    }
-    std::uint64_t Hash = 0xCBF29CE484222325ull;
+    void Add(const BMFast& B) { Hash = Fnv1a(Hash, B.Pixels, static_cast<std::size_t>(B.Size)); }
+    std::uint64_t Hash = Fnv1aStart;
 };
 
 class GoldenFrameTest : public ::testing::Test {

@@ -1,4 +1,6 @@
 #include "raster/Renderer.h"
+#include "LitPixels.h"
+#include "MeshNodes.h"
 #include "cloth/Mesh.h"
 #include "cloth/MeshOps.h"
 #include "cloth/Settings.h"
@@ -7,7 +9,6 @@
 #include "raster/CoreState.h"
 #include "raster/DepthLines.h"
 #include "raster/FrameBuffers.h"
-#include "raster/LitPixels.h"
 
 #include <gtest/gtest.h>
 
@@ -23,17 +24,6 @@ namespace {
 
 constexpr TColor White = 0xFFFFFF;
 constexpr TColor Black = 0;
-
-TD3Node& NodeAt(int Row, int Column) {
-    TD3Node* N = Mesh;
-    for (int I = 0; I < Row; ++I) {
-        N = N->Down();
-    }
-    for (int J = 0; J < Column; ++J) {
-        N = N->Right();
-    }
-    return *N;
-}
 
 // A 40 x 40 frame (centre (20, 20)), the eye 300 away, white lines, no depth cue until a test
 // gives the box a depth.
@@ -52,7 +42,7 @@ protected:
         BuildMesh();
         for (int I = 0; I < Size; ++I) {
             for (int J = 0; J < Size; ++J) {
-                NodeAt(I, J).Position = Places[static_cast<std::size_t>(I * Size + J)];
+                MeshNodeAt(I, J).Position = Places[static_cast<std::size_t>(I * Size + J)];
             }
         }
     }
@@ -321,8 +311,8 @@ TEST_F(RendererTest, TrailLiesOverEarlierLinesAndUnderTheNodesOwn) {
     // The trail of the lower left node runs along the upper row line (drawn before it) and
     // along its own row line (drawn after it).
     for (int I = 0; I < TrailLength; ++I) {
-        NodeAt(1, 0).Trail[static_cast<std::size_t>(I)] = {10 + 4 * I, 10, 0, 0xFFFFFF};
-        NodeAt(1, 1).Trail[static_cast<std::size_t>(I)] = {10 + 4 * I, 30, 0, 0xFFFFFF};
+        MeshNodeAt(1, 0).Trail[static_cast<std::size_t>(I)] = {10 + 4 * I, 10, 0, 0xFFFFFF};
+        MeshNodeAt(1, 1).Trail[static_cast<std::size_t>(I)] = {10 + 4 * I, 30, 0, 0xFFFFFF};
     }
     RenderMesh(0x00FF00);
     EXPECT_EQ(FrameBuffer->GetRaw(12, 10), Stored(0xCCCCCC)) << "over the upper row line";
@@ -337,7 +327,7 @@ TEST_F(RendererTest, NothingWithoutBuffersOrMesh) {
     ReleaseFrameBuffers();
     ClearFrame();
     RenderMesh(White);
-    EXPECT_EQ(NodeAt(0, 0).Trail[0], TTrailPoint{}) << "no node visited";
+    EXPECT_EQ(MeshNodeAt(0, 0).Trail[0], TTrailPoint{}) << "no node visited";
 }
 
 TEST_F(RendererTest, ClearFrameBlanksTheColours) {
@@ -353,8 +343,8 @@ TEST_F(RendererTest, ClearFrameBlanksTheColours) {
 TEST_F(RendererTest, FailedProjectionEndsTheFrame) {
     BuildGrid(2, {{-10, -10, 0}, {10, -10, -300}, {-10, 10, 0}, {10, 10, 0}});
     EXPECT_THROW(RenderMesh(White), EZeroDivide);
-    EXPECT_EQ(NodeAt(0, 0).Trail[0].X, 10) << "the node before it was drawn";
-    EXPECT_EQ(NodeAt(1, 0).Trail[0], TTrailPoint{}) << "the rows after it were not";
+    EXPECT_EQ(MeshNodeAt(0, 0).Trail[0].X, 10) << "the node before it was drawn";
+    EXPECT_EQ(MeshNodeAt(1, 0).Trail[0], TTrailPoint{}) << "the rows after it were not";
 }
 
 // A node whose projection fails ends the frame where it stands: the nodes before it in its
@@ -364,7 +354,7 @@ TEST_F(RendererTest, FailedProjectionInARowEndsItAfterThatNodesTrail) {
     TickCount = 6;
     Halted = false;
     Material = 0;
-    TD3Node& Failing = NodeAt(0, 1);
+    TD3Node& Failing = MeshNodeAt(0, 1);
     for (int I = 0; I < TrailLength; ++I) {
         Failing.Trail[static_cast<std::size_t>(I)] = {30 - 4 * I, 35, 0,
                                                       static_cast<std::int32_t>(White)};
@@ -376,7 +366,7 @@ TEST_F(RendererTest, FailedProjectionInARowEndsItAfterThatNodesTrail) {
         Expected.insert({X, 35});
     }
     EXPECT_EQ(LitPixels(), Expected) << "the failing node's trail, and nothing else";
-    EXPECT_EQ(NodeAt(0, 0).Trail[0].X, 10) << "the node before it was drawn";
+    EXPECT_EQ(MeshNodeAt(0, 0).Trail[0].X, 10) << "the node before it was drawn";
     EXPECT_EQ(Failing.Trail, Trail) << "the failing node's trail did not advance";
 }
 

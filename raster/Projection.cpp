@@ -1,4 +1,4 @@
-#include "geometry/Projection.h"
+#include "raster/Projection.h"
 
 #include "cloth/SharedState.h"
 #include "geometry/MathError.h"

@@ -1,4 +1,4 @@
-#include "geometry/Projection.h"
+#include "raster/Projection.h"
 #include "cloth/SharedState.h"
 #include "geometry/MathError.h"
 #include "geometry/Rounding.h"
@@ -58,7 +58,7 @@ const TProjectCase FlatCases[] = {
     {"depth of Z -2^31 wraps to INT32_MIN", {0, 0, -2147483648.0}, {400, 300, Int32Min}},
 };
 
-TEST_F(ProjectionTest, FlatCases) {
+TEST_F(ProjectionTest, PlacesPointsAndLeavesTheColourWithoutABoxDepth) {
     for (const TProjectCase& C : FlatCases) {
         TColor Color = 0x123456;
         EXPECT_EQ(ProjectPoint(C.P, Color), C.Expected) << C.Name;
@@ -93,7 +93,7 @@ const TShadeCase ShadeCases[] = {
     {"difference held with a 64-bit significand", -0.1, 40, 0.3, Grey(225), Grey(224)},
 };
 
-TEST_F(ProjectionTest, DepthCue) {
+TEST_F(ProjectionTest, DimsTheColourByDepthInTheBox) {
     for (const TShadeCase& C : ShadeCases) {
         BoxMin.Z = C.BoxMinZ;
         BoxSize.Z = C.BoxSizeZ;

@@ -1,0 +1,54 @@
+# Fails when an include crosses a layer upward. The layers, lowest first:
+#   geometry/  includes nothing else of the project
+#   cloth/     includes geometry/
+#   raster/    includes geometry/ and cloth/
+#   app/       includes all of them, and is the only place that includes Qt
+# The tests of a layer (tests/geometry/, tests/cloth/, tests/raster/) keep to the same rule.
+# Run as: cmake -DROOT=<source folder> -P CheckLayers.cmake
+cmake_policy(VERSION 3.25)
+if(NOT ROOT)
+    message(FATAL_ERROR "CheckLayers.cmake needs -DROOT=<source folder>")
+endif()
+
+set(Layers geometry cloth raster app)
+set(Allowed_geometry geometry)
+set(Allowed_cloth geometry cloth)
+set(Allowed_raster geometry cloth raster)
+
+set(Faults "")
+set(Checked 0)
+foreach(Layer IN ITEMS geometry cloth raster)
+    file(GLOB_RECURSE Files RELATIVE ${ROOT}
+         ${ROOT}/${Layer}/*.h ${ROOT}/${Layer}/*.cpp
+         ${ROOT}/tests/${Layer}/*.h ${ROOT}/tests/${Layer}/*.cpp)
+    foreach(File IN LISTS Files)
+        math(EXPR Checked "${Checked} + 1")
+        file(STRINGS ${ROOT}/${File} Lines REGEX "^[ \t]*#[ \t]*include")
+        foreach(Line IN LISTS Lines)
+            if(NOT Line MATCHES "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"]")
+                continue()
+            endif()
+            set(Included ${CMAKE_MATCH_1})
+            if(Included MATCHES "\\.\\.")
+                list(APPEND Faults "${File}: includes ${Included}: name it from the source folder, without ..")
+            elseif(Included MATCHES "^(Q[A-Za-z0-9_]*|Qt[A-Za-z0-9_]*/.*|q[a-z0-9_]*\\.h)$")
+                list(APPEND Faults "${File}: includes ${Included}: only app/ includes Qt")
+            elseif(Included MATCHES "^([A-Za-z0-9_]+)/")
+                set(Folder ${CMAKE_MATCH_1})
+                if(Folder IN_LIST Layers AND NOT Folder IN_LIST Allowed_${Layer})
+                    list(JOIN Allowed_${Layer} "/, " Below)
+                    list(APPEND Faults "${File}: includes ${Included}: ${Layer}/ may include only ${Below}/")
+                endif()
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+if(Checked EQUAL 0)
+    message(FATAL_ERROR "no source files found below ${ROOT}")
+endif()
+if(Faults)
+    list(JOIN Faults "\n  " Text)
+    message(FATAL_ERROR "Includes that cross a layer upward:\n  ${Text}")
+endif()
+message(STATUS "${Checked} files keep to their layers")
