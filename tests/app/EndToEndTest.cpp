@@ -1,5 +1,7 @@
 // The built program under a real X server: started, clicked with real input events, and looked
 // at through a capture of its window.
+#include "app/ChildProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -21,66 +23,13 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 std::string ProgramPath; // the weftwork program, from the command line
 
-// A child process that is ended (TERM, then waited for) when this goes out of scope.
-class TChild {
-public:
-    TChild() = default;
-    TChild(const TChild&) = delete;
-    TChild& operator=(const TChild&) = delete;
-    ~TChild() { Stop(); }
-
-    void Adopt(pid_t Child) {
-        Stop();
-        Pid = Child;
-    }
-    void Stop() {
-        if (Pid > 0) {
-            kill(Pid, SIGTERM);
-            int Status = 0;
-            waitpid(Pid, &Status, 0);
-            Pid = -1;
-        }
-    }
-    bool Running() const {
-        int Status = 0;
-        return Pid > 0 && waitpid(Pid, &Status, WNOHANG) == 0;
-    }
-    pid_t Pid = -1;
-};
-
-pid_t Spawn(const std::vector<std::string>& Args, const posix_spawn_file_actions_t* Actions) {
-    std::vector<char*> Argv;
-    for (const std::string& A : Args) {
-        Argv.push_back(const_cast<char*>(A.c_str()));
-    }
-    Argv.push_back(nullptr);
-    pid_t Pid = -1;
-    if (posix_spawnp(&Pid, Argv[0], Actions, nullptr, Argv.data(), environ) != 0) {
-        return -1;
-    }
-    return Pid;
-}
-
-// Output of a shell command, and whether it succeeded.
-std::optional<std::string> Shell(const std::string& Command) {
-    FILE* Pipe = popen(Command.c_str(), "r");
-    if (Pipe == nullptr) {
-        return std::nullopt;
-    }
-    std::string Out;
-    std::array<char, 4096> Chunk{};
-    std::size_t Read = 0;
-    while ((Read = fread(Chunk.data(), 1, Chunk.size(), Pipe)) > 0) {
-        Out.append(Chunk.data(), Read);
-    }
-    return pclose(Pipe) == 0 ? std::optional<std::string>(Out) : std::nullopt;
-}
+using weft::test::Shell;
+using weft::test::Spawn;
+using weft::test::TChild;
 
 struct TRgb {
     int R = 0, G = 0, B = 0;
