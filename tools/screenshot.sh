@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# A screenshot of the Weftwork window during a run, for the README: starts the program on a
+# private Xvfb display, clicks Start and then Knock, lets the knocked cloth move for a moment,
+# captures the window with xwd and converts the capture to PNG with netpbm.
+#   tools/screenshot.sh [path/to/weftwork] [out.png]
+# ./dev screenshot builds the release, installs what this needs and writes docs/window.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+App=${1:-build/release/app/weftwork}
+Out=${2:-docs/window.png}
+if [ ! -x "$App" ]; then
+    echo "$App is missing: build the release first (cmake --build --preset release)." >&2
+    exit 1
+fi
+for Tool in Xvfb xdotool xwd xwdtopnm pnmtopng; do
+    command -v "$Tool" >/dev/null || { echo "$Tool is missing (./dev screenshot installs it)." >&2; exit 1; }
+done
+
+# A display number no other X server holds.
+Number=90
+while [ -e "/tmp/.X11-unix/X$Number" ] || [ -e "/tmp/.X$Number-lock" ]; do
+    Number=$((Number + 1))
+done
+Xvfb ":$Number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+XvfbPid=$!
+AppPid=
+Stop() {
+    if [ -n "$AppPid" ]; then
+        kill "$AppPid" 2>/dev/null || true
+        wait "$AppPid" 2>/dev/null || true
+    fi
+    kill "$XvfbPid" 2>/dev/null || true
+    wait "$XvfbPid" 2>/dev/null || true
+}
+trap Stop EXIT
+export DISPLAY=":$Number"
+for _ in $(seq 100); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.1
+done
+
+QT_QPA_PLATFORM=xcb "$App" >/dev/null 2>&1 &
+AppPid=$!
+Window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$AppPid" --name '^Weftwork$' | head -n 1)
+if [ -z "$Window" ]; then
+    echo "The Weftwork window did not appear." >&2
+    exit 1
+fi
+sleep 0.5
+
+# Client coordinates: Start at (8, 8) and Knock at (8, 40), each 75 x 25.
+xdotool mousemove --sync --window "$Window" 45 20 click 1
+sleep 0.5
+xdotool mousemove --sync --window "$Window" 45 52 click 1
+# The knock spreads through the cloth; the pointer leaves the picture.
+xdotool mousemove --sync --window "$Window" 45 290
+sleep "${SCREENSHOT_DELAY:-0.25}"
+
+mkdir -p "$(dirname "$Out")"
+xwd -silent -id "$Window" | xwdtopnm 2>/dev/null | pnmtopng -compression 9 >"$Out"
+echo "$Out: $(wc -c <"$Out") bytes"
