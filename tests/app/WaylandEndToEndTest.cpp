@@ -71,6 +71,26 @@ std::optional<TToplevel> FindToplevel(const std::string& SceneGraph) {
     return TToplevel{{At(1), At(2), At(3), At(4)}, {At(5), At(6), At(7), At(8)}};
 }
 
+// How many times the program's window handed the compositor a new picture, in the timeline the
+// compositor writes while it runs.
+int WindowCommits(const std::string& Timeline) {
+    // { "id":2, "type":"weston_surface", "desc":"top-level window 'Weftwork' of weftwork" }
+    // { "T":[1106, 831639547], "N":"core_commit_damage", "ws":2 }
+    static const std::regex Surface(
+        R"re(\{ "id":(\d+), "type":"weston_surface", "desc":"top-level window 'Weftwork' of weftwork" \})re");
+    std::smatch Match;
+    if (!std::regex_search(Timeline, Match, Surface)) {
+        return 0;
+    }
+    const std::string Commit = "\"N\":\"core_commit_damage\", \"ws\":" + Match[1].str() + " }";
+    int Count = 0;
+    for (std::size_t At = Timeline.find(Commit); At != std::string::npos;
+         At = Timeline.find(Commit, At + 1)) {
+        ++Count;
+    }
+    return Count;
+}
+
 class WaylandEndToEndTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -181,6 +201,12 @@ TEST_F(WaylandEndToEndTest, TheWindowOpensAtItsSizeAndShowsTheRunningCloth) {
         }
         return Changed > 0;
     })) << "the tick count changes as frames arrive";
+
+    // The compositor receives a new picture at every tick, once in 10 ms: over a second at least
+    // a few dozen of them, even on a loaded machine.
+    const auto Timeline = Shell("timeout 1 weston-debug timeline 2>/dev/null; true");
+    ASSERT_TRUE(Timeline);
+    EXPECT_GT(WindowCommits(*Timeline), 20) << "frames reach the compositor";
     EXPECT_TRUE(App.Running());
 }
 
