@@ -65,13 +65,16 @@ void Print(std::FILE* Stream, const QString& Text) {
     std::fputs(Text.toLocal8Bit().constData(), Stream);
 }
 
-} // namespace
+// What the command line asks for.
+struct TCommandLine {
+    bool Start = false;
+    bool OneCore = false;
+    int ExitStatus = -1; // 0 or more: the program has answered and ends with this status
+};
 
-int main(int argc, char* argv[]) {
-    // The command line is read before the toolkit starts: --help, --version and a wrong option
-    // need no display, and --one-core must act before the toolkit starts its threads.
-    QCoreApplication::setApplicationName(QStringLiteral("Weftwork"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(WEFT_VERSION));
+// Read before the toolkit starts: --help, --version and a wrong option need no display, and
+// --one-core must act before the toolkit starts its threads.
+TCommandLine ReadCommandLine(int argc, char* argv[]) {
     QCommandLineParser Parser;
     Parser.setApplicationDescription(QStringLiteral(
         "A square of cloth, simulated as point masses joined by springs and drawn as a "
@@ -91,41 +94,53 @@ int main(int argc, char* argv[]) {
     Parser.addOption(Start);
     Parser.addOption(OneCore);
     for (const TQtOption& Option : QtOptions) {
-        QCommandLineOption Qt(QString::fromLatin1(Option.Name), QString::fromLatin1(Option.Meaning));
+        QCommandLineOption Accepted(QString::fromLatin1(Option.Name),
+                                    QString::fromLatin1(Option.Meaning));
         if (Option.Value != nullptr) {
-            Qt.setValueName(QString::fromLatin1(Option.Value));
+            Accepted.setValueName(QString::fromLatin1(Option.Value));
         }
-        Qt.setFlags(QCommandLineOption::HiddenFromHelp);
-        Parser.addOption(Qt);
+        Accepted.setFlags(QCommandLineOption::HiddenFromHelp);
+        Parser.addOption(Accepted);
     }
 
     QStringList Arguments;
     for (int I = 0; I < argc; ++I) {
         Arguments << QString::fromLocal8Bit(argv[I]);
     }
-    const bool Parsed = Parser.parse(Arguments);
-    if (Parsed && (Parser.isSet(Help) || Parser.isSet(QStringLiteral("help-all")))) {
+    TCommandLine Command;
+    QString Error;
+    if (!Parser.parse(Arguments)) {
+        Error = Parser.errorText();
+    } else if (!Parser.positionalArguments().isEmpty()) {
+        Error = QStringLiteral("Unexpected argument '%1'.").arg(Parser.positionalArguments()[0]);
+    } else if (Parser.isSet(Help) || Parser.isSet(QStringLiteral("help-all"))) {
         // Without an application object the parser knows no program name.
         QString Text = Parser.helpText() + QtOptionsHelp();
         Text.replace(QStringLiteral("<executable_name>"), QStringLiteral("weftwork"));
         Print(stdout, Text);
-        return 0;
-    }
-    if (Parsed && Parser.isSet(Version)) {
+        Command.ExitStatus = 0;
+    } else if (Parser.isSet(Version)) {
         Print(stdout, QStringLiteral("weftwork %1\n").arg(QStringLiteral(WEFT_VERSION)));
-        return 0;
-    }
-    QString Error = Parsed ? QString() : Parser.errorText();
-    if (Parsed && !Parser.positionalArguments().isEmpty()) {
-        Error = QStringLiteral("Unexpected argument '%1'.").arg(Parser.positionalArguments().first());
+        Command.ExitStatus = 0;
     }
     if (!Error.isEmpty()) {
         Print(stderr, QStringLiteral("weftwork: %1\nTry 'weftwork --help' for the options.\n")
                           .arg(Error));
-        return 2;
+        Command.ExitStatus = 2;
     }
+    Command.Start = Parser.isSet(Start);
+    Command.OneCore = Parser.isSet(OneCore);
+    return Command;
+}
 
-    if (Parser.isSet(OneCore)) {
+} // namespace
+
+int main(int argc, char* argv[]) {
+    const TCommandLine Command = ReadCommandLine(argc, argv);
+    if (Command.ExitStatus >= 0) {
+        return Command.ExitStatus;
+    }
+    if (Command.OneCore) {
         // Before the toolkit starts its threads, so that they stay on the same core.
         weft::KeepOnOneCore();
     }
@@ -134,7 +149,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("weftwork"));
     weft::TMainForm Form;
     Form.show();
-    if (Parser.isSet(Start)) {
+    if (Command.Start) {
         Form.Button1Click();
     }
     return Application.exec();

@@ -2,9 +2,11 @@
 // test, and shell commands whose output the test reads.
 #pragma once
 
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -70,6 +72,31 @@ inline std::optional<std::string> Shell(const std::string& Command) {
         Out.append(Chunk.data(), Read);
     }
     return pclose(Pipe) == 0 ? std::optional<std::string>(Out) : std::nullopt;
+}
+
+// Starts Xvfb on a display it picks itself and tells on a pipe: the display's number, or -1 when
+// it could not be started or told none.
+inline int StartXvfb(TChild& Server) {
+    int Fds[2];
+    if (pipe(Fds) != 0) {
+        return -1;
+    }
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_addclose(&Actions, Fds[0]);
+    Server.Adopt(Spawn({"Xvfb", "-displayfd", std::to_string(Fds[1]), "-screen", "0",
+                        "1024x768x24", "-nolisten", "tcp"},
+                       &Actions));
+    posix_spawn_file_actions_destroy(&Actions);
+    close(Fds[1]);
+    std::string Number;
+    pollfd Wait{Fds[0], POLLIN, 0};
+    char C = 0;
+    while (Server.Pid > 0 && poll(&Wait, 1, 20000) > 0 && read(Fds[0], &C, 1) == 1 && C != '\n') {
+        Number += C;
+    }
+    close(Fds[0]);
+    return Number.empty() ? -1 : std::stoi(Number);
 }
 
 } // namespace weft::test

@@ -104,8 +104,10 @@ protected:
         StartServer();
         ASSERT_GE(Display, 0);
         const std::string DisplayName = std::string(":").append(std::to_string(Display));
+        // An X session: the program chooses X by itself.
         setenv("DISPLAY", DisplayName.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("QT_QPA_PLATFORM");
         App.Adopt(Spawn({ProgramPath}, nullptr));
         ASSERT_GT(App.Pid, 0);
         const auto Found =
@@ -122,26 +124,9 @@ protected:
 
     // Xvfb picks a free display itself and tells its number on a pipe.
     void StartServer() {
-        int Fds[2];
-        ASSERT_EQ(0, pipe(Fds));
-        posix_spawn_file_actions_t Actions;
-        posix_spawn_file_actions_init(&Actions);
-        posix_spawn_file_actions_addclose(&Actions, Fds[0]);
-        Server.Adopt(Spawn({"Xvfb", "-displayfd", std::to_string(Fds[1]), "-screen", "0",
-                            "1024x768x24", "-nolisten", "tcp"},
-                           &Actions));
-        posix_spawn_file_actions_destroy(&Actions);
-        close(Fds[1]);
+        Display = weft::test::StartXvfb(Server);
         ASSERT_GT(Server.Pid, 0) << "Xvfb could not be started: is it installed?";
-        std::string Number;
-        pollfd Wait{Fds[0], POLLIN, 0};
-        char C = 0;
-        while (poll(&Wait, 1, 20000) > 0 && read(Fds[0], &C, 1) == 1 && C != '\n') {
-            Number += C;
-        }
-        close(Fds[0]);
-        ASSERT_FALSE(Number.empty()) << "Xvfb reported no display";
-        Display = std::stoi(Number);
+        ASSERT_GE(Display, 0) << "Xvfb reported no display";
     }
 
     void ClickAt(int X, int Y) {

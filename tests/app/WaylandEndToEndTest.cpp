@@ -1,6 +1,6 @@
 // The built program on a Wayland compositor: a headless Weston with its own runtime folder and
-// socket. The program chooses Wayland by itself; the compositor tells where its window is and
-// how large, and takes the screenshots that show the picture.
+// socket, beside an X display. The program chooses Wayland by itself; the compositor tells where
+// its window is and how large, and takes the screenshots that show the picture.
 //
 // The headless compositor has no input devices, so nothing can click Start: the program is
 // started with --start, which presses it once the window opens.
@@ -98,10 +98,14 @@ protected:
         char Folder[] = "/tmp/weft-wayland-XXXXXX"; // mode 0700, as a runtime folder must be
         ASSERT_NE(nullptr, mkdtemp(Folder));
         RuntimeFolder = Folder;
-        // A Wayland session only: no X display, and no platform forced on the program.
+        // A Wayland session as most desktops have it, with an X display beside the compositor
+        // for X programs (an Xvfb here, XWayland there), and no platform forced on the program:
+        // it must choose Wayland.
+        const int XDisplay = weft::test::StartXvfb(XServer);
+        ASSERT_GE(XDisplay, 0) << "Xvfb could not be started: is it installed?";
+        setenv("DISPLAY", (":" + std::to_string(XDisplay)).c_str(), 1);
         setenv("XDG_RUNTIME_DIR", Folder, 1);
         setenv("WAYLAND_DISPLAY", "weft-test", 1);
-        unsetenv("DISPLAY");
         unsetenv("QT_QPA_PLATFORM");
         Compositor.Adopt(Spawn({"weston", "--backend=headless-backend.so", "--use-pixman",
                                 "--width=1024", "--height=768", "--socket=weft-test",
@@ -125,6 +129,7 @@ protected:
     void TearDown() override {
         App.Stop();
         Compositor.Stop();
+        XServer.Stop();
         std::error_code Ignored;
         std::filesystem::remove_all(RuntimeFolder, Ignored);
     }
@@ -150,6 +155,7 @@ protected:
     }
 
     std::string RuntimeFolder;
+    TChild XServer;
     TChild Compositor;
     TChild App;
     std::optional<TToplevel> Window;
