@@ -5,7 +5,8 @@
 # measures that many spans of the same wall time one after another and gives their median too:
 # the share drifts with the load of a shared machine.
 #   bench/cpu_share.sh [path/to/weftwork] [seconds] [runs]
-# With CPU_SHARE_SCREENSHOT=file.xwd it also keeps a picture of the window at the end.
+# With CPU_SHARE_SCREENSHOT=file.xwd it also keeps a picture of the window at the end. With
+# CPU_SHARE_OPTIONS it starts the program with those options (--one-core, for instance).
 # Needs xvfb, xdotool and x11-apps (xwd), which ./dev installs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,7 +49,8 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 
-QT_QPA_PLATFORM=xcb "$App" >/dev/null 2>&1 &
+# shellcheck disable=SC2086 # the options are words to split
+QT_QPA_PLATFORM=xcb "$App" ${CPU_SHARE_OPTIONS:-} >/dev/null 2>&1 &
 AppPid=$!
 Window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$AppPid" --name '^Weftwork$' | head -n 1)
 if [ -z "$Window" ]; then
