@@ -17,36 +17,10 @@ for Tool in Xvfb xdotool xwd xwdtopnm pnmtopng; do
     command -v "$Tool" >/dev/null || { echo "$Tool is missing (./dev screenshot installs it)." >&2; exit 1; }
 done
 
-# A display number no other X server holds.
-Number=90
-while [ -e "/tmp/.X11-unix/X$Number" ] || [ -e "/tmp/.X$Number-lock" ]; do
-    Number=$((Number + 1))
-done
-Xvfb ":$Number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-XvfbPid=$!
-AppPid=
-Stop() {
-    if [ -n "$AppPid" ]; then
-        kill "$AppPid" 2>/dev/null || true
-        wait "$AppPid" 2>/dev/null || true
-    fi
-    kill "$XvfbPid" 2>/dev/null || true
-    wait "$XvfbPid" 2>/dev/null || true
-}
-trap Stop EXIT
-export DISPLAY=":$Number"
-for _ in $(seq 100); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.1
-done
-
-QT_QPA_PLATFORM=xcb "$App" >/dev/null 2>&1 &
-AppPid=$!
-Window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$AppPid" --name '^Weftwork$' | head -n 1)
-if [ -z "$Window" ]; then
-    echo "The Weftwork window did not appear." >&2
-    exit 1
-fi
+# shellcheck source=tools/x-session.sh
+. tools/x-session.sh
+StartXSession 1024x768
+OpenWeftwork "$App"
 sleep 0.5
 
 # Client coordinates: Start at (8, 8) and Knock at (8, 40), each 75 x 25.

@@ -1,5 +1,5 @@
 // Other programs for the end-to-end tests: started with the test's environment, ended with the
-// test, and shell commands whose output the test reads.
+// test, shell commands whose output the test reads, and a wait for their answers.
 #pragma once
 
 #include <poll.h>
@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -72,6 +74,18 @@ inline std::optional<std::string> Shell(const std::string& Command) {
         Out.append(Chunk.data(), Read);
     }
     return pclose(Pipe) == 0 ? std::optional<std::string>(Out) : std::nullopt;
+}
+
+// Polls until Done holds, for at most ten seconds: a loaded machine may be slow to answer.
+template <typename TDone> bool Eventually(TDone Done) {
+    const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < End) {
+        if (Done()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
 }
 
 // Starts Xvfb on a display it picks itself and tells on a pipe: the display's number, or -1 when

@@ -24,21 +24,10 @@ namespace {
 
 std::string ProgramPath; // the weftwork program, from the command line
 
+using weft::test::Eventually;
 using weft::test::Shell;
 using weft::test::Spawn;
 using weft::test::TChild;
-
-// Polls until Done holds, for at most ten seconds: a loaded machine may be slow to answer.
-template <typename TDone> bool Eventually(TDone Done) {
-    const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < End) {
-        if (Done()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-}
 
 // A rectangle on the compositor's output, as its scene graph gives it: from (Left, Top) to
 // (Right, Bottom), the latter two outside.
