@@ -19,8 +19,9 @@ struct TQtOption {
 };
 
 constexpr TQtOption QtOptions[] = {
-    {"platform", "name", "The windowing system: wayland or xcb (X11). By default wayland where "
-                         "WAYLAND_DISPLAY is set, else xcb."},
+    {"platform", "name",
+     "The windowing system: wayland or xcb (X11). By default wayland where "
+     "WAYLAND_DISPLAY is set, else xcb."},
     {"platformpluginpath", "path", "A folder to look in for platform plugins."},
     {"platformtheme", "name", "The platform theme."},
     {"plugin", "name", "An input plugin to load."},
@@ -124,8 +125,8 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
         Command.ExitStatus = 0;
     }
     if (!Error.isEmpty()) {
-        Print(stderr, QStringLiteral("weftwork: %1\nTry 'weftwork --help' for the options.\n")
-                          .arg(Error));
+        Print(stderr,
+              QStringLiteral("weftwork: %1\nTry 'weftwork --help' for the options.\n").arg(Error));
         Command.ExitStatus = 2;
     }
     Command.Start = Parser.isSet(Start);

@@ -14,7 +14,10 @@ if [ ! -x "$App" ]; then
     exit 1
 fi
 for Tool in Xvfb xdotool xwd xwdtopnm pnmtopng; do
-    command -v "$Tool" >/dev/null || { echo "$Tool is missing (./dev screenshot installs it)." >&2; exit 1; }
+    if ! command -v "$Tool" >/dev/null; then
+        echo "$Tool is missing (./dev screenshot installs it)." >&2
+        exit 1
+    fi
 done
 
 # shellcheck source=tools/x-session.sh

@@ -13,7 +13,7 @@ foreach(Path
         "${DATADIR}/applications/weftwork.desktop"
         "${DATADIR}/icons/hicolor/scalable/apps/weftwork.svg"
         "${DATADIR}/metainfo/org.weftwork.Weftwork.metainfo.xml"
-        "${DATADIR}/man/man1/weftwork.1")
+        "${DATADIR}/man/man1/weftwork.1.gz")
     if(NOT EXISTS "${PREFIX}/${Path}")
         message(FATAL_ERROR "not installed: ${Path}")
     endif()

@@ -42,7 +42,7 @@ foreach(Path
         usr/share/applications/weftwork.desktop
         usr/share/icons/hicolor/scalable/apps/weftwork.svg
         usr/share/metainfo/org.weftwork.Weftwork.metainfo.xml
-        usr/share/man/man1/weftwork.1)
+        usr/share/man/man1/weftwork.1.gz)
     if(NOT EXISTS "${Root}/${Path}")
         message(FATAL_ERROR "not in the package: /${Path}")
     endif()

@@ -98,8 +98,8 @@ inline int StartXvfb(TChild& Server) {
     posix_spawn_file_actions_t Actions;
     posix_spawn_file_actions_init(&Actions);
     posix_spawn_file_actions_addclose(&Actions, Fds[0]);
-    Server.Adopt(Spawn({"Xvfb", "-displayfd", std::to_string(Fds[1]), "-screen", "0",
-                        "1024x768x24", "-nolisten", "tcp"},
+    Server.Adopt(Spawn({"Xvfb", "-displayfd", std::to_string(Fds[1]), "-screen", "0", "1024x768x24",
+                        "-nolisten", "tcp"},
                        &Actions));
     posix_spawn_file_actions_destroy(&Actions);
     close(Fds[1]);

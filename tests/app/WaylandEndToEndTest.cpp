@@ -65,8 +65,8 @@ std::optional<TToplevel> FindToplevel(const std::string& SceneGraph) {
 int WindowCommits(const std::string& Timeline) {
     // { "id":2, "type":"weston_surface", "desc":"top-level window 'Weftwork' of weftwork" }
     // { "T":[1106, 831639547], "N":"core_commit_damage", "ws":2 }
-    static const std::regex Surface(
-        R"re(\{ "id":(\d+), "type":"weston_surface", "desc":"top-level window 'Weftwork' of weftwork" \})re");
+    static const std::regex Surface(R"re(\{ "id":(\d+), "type":"weston_surface", )re"
+                                    R"re("desc":"top-level window 'Weftwork' of weftwork" \})re");
     std::smatch Match;
     if (!std::regex_search(Timeline, Match, Surface)) {
         return 0;
@@ -96,11 +96,11 @@ protected:
         setenv("XDG_RUNTIME_DIR", Folder, 1);
         setenv("WAYLAND_DISPLAY", "weft-test", 1);
         unsetenv("QT_QPA_PLATFORM");
-        Compositor.Adopt(Spawn({"weston", "--backend=headless-backend.so", "--use-pixman",
-                                "--width=1024", "--height=768", "--socket=weft-test",
-                                "--no-config", "--idle-time=0",
-                                // exposes the screenshot and scene-graph protocols to clients
-                                "--debug", "--log=" + RuntimeFolder + "/weston.log"}));
+        Compositor.Adopt(
+            Spawn({"weston", "--backend=headless-backend.so", "--use-pixman", "--width=1024",
+                   "--height=768", "--socket=weft-test", "--no-config", "--idle-time=0",
+                   // exposes the screenshot and scene-graph protocols to clients
+                   "--debug", "--log=" + RuntimeFolder + "/weston.log"}));
         ASSERT_GT(Compositor.Pid, 0) << "Weston could not be started: is it installed?";
         ASSERT_TRUE(Eventually([&] {
             return std::filesystem::exists(RuntimeFolder + "/weft-test.lock") &&
@@ -127,8 +127,7 @@ protected:
     QImage Screenshot() {
         const std::string Folder = RuntimeFolder + "/shots";
         std::filesystem::create_directories(Folder);
-        EXPECT_TRUE(Shell("cd '" + Folder + "' && weston-screenshooter 2>&1"))
-            << "no screenshot";
+        EXPECT_TRUE(Shell("cd '" + Folder + "' && weston-screenshooter 2>&1")) << "no screenshot";
         QImage Shot;
         for (const auto& File : std::filesystem::directory_iterator(Folder)) {
             Shot.load(QString::fromStdString(File.path().string()));
@@ -178,7 +177,8 @@ TEST_F(WaylandEndToEndTest, TheWindowOpensAtItsSizeAndShowsTheRunningCloth) {
             }
         }
         return At(First, 88, 8) == Black && Cloth > 300;
-    })) << "the run draws the cloth in the paint box (" << Cloth << " pixels of it)";
+    })) << "the run draws the cloth in the paint box ("
+        << Cloth << " pixels of it)";
     EXPECT_EQ(Black, At(First, 527, 336));
     EXPECT_EQ(Background, At(First, 87, 100));
     EXPECT_EQ(Background, At(First, 528, 100)) << "the copy covers the buffer's width only";
