@@ -5,7 +5,8 @@
 # measures that many spans of the same wall time one after another and gives their median too:
 # the share drifts with the load of a shared machine.
 #   bench/cpu_share.sh [path/to/weftwork] [seconds] [runs]
-# With CPU_SHARE_SCREENSHOT=file.xwd it also keeps a picture of the window at the end.
+# With CPU_SHARE_SCREENSHOT=file.xwd it also keeps a picture of the window at the end. With
+# CPU_SHARE_OPTIONS it starts the program with those options (--one-core, for instance).
 # Needs xvfb, xdotool and x11-apps (xwd), which ./dev installs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,36 +26,11 @@ for Tool in Xvfb xdotool xwd; do
     command -v "$Tool" >/dev/null || { echo "$Tool is missing (./dev installs it)." >&2; exit 1; }
 done
 
-# A display number no other X server holds.
-Number=90
-while [ -e "/tmp/.X11-unix/X$Number" ] || [ -e "/tmp/.X$Number-lock" ]; do
-    Number=$((Number + 1))
-done
-Xvfb ":$Number" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-XvfbPid=$!
-AppPid=
-Stop() {
-    if [ -n "$AppPid" ]; then
-        kill "$AppPid" 2>/dev/null || true
-        wait "$AppPid" 2>/dev/null || true
-    fi
-    kill "$XvfbPid" 2>/dev/null || true
-    wait "$XvfbPid" 2>/dev/null || true
-}
-trap Stop EXIT
-export DISPLAY=":$Number"
-for _ in $(seq 100); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.1
-done
-
-QT_QPA_PLATFORM=xcb "$App" >/dev/null 2>&1 &
-AppPid=$!
-Window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$AppPid" --name '^Weftwork$' | head -n 1)
-if [ -z "$Window" ]; then
-    echo "The Weftwork window did not appear." >&2
-    exit 1
-fi
+# shellcheck source=tools/x-session.sh
+. tools/x-session.sh
+StartXSession 1280x1024
+# shellcheck disable=SC2086 # the options are words to split
+OpenWeftwork "$App" ${CPU_SHARE_OPTIONS:-}
 sleep 1
 
 # Client coordinates of the controls: ComboBox1 at (8, 176) 73 x 22, Start at (8, 8) 75 x 25,

@@ -1,5 +1,5 @@
-# Installs the build into a scratch prefix and checks that the program, its desktop entry and its
-# icon land in the usual places. Run as:
+# Installs the build into a scratch prefix and checks that the program, its desktop entry, its
+# icon, its AppStream metainfo and its manual page land in the usual places. Run as:
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DBINDIR=bin -DDATADIR=share -P CheckInstall.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${PREFIX}")
@@ -11,7 +11,9 @@ endif()
 foreach(Path
         "${BINDIR}/weftwork"
         "${DATADIR}/applications/weftwork.desktop"
-        "${DATADIR}/icons/hicolor/scalable/apps/weftwork.svg")
+        "${DATADIR}/icons/hicolor/scalable/apps/weftwork.svg"
+        "${DATADIR}/metainfo/org.weftwork.Weftwork.metainfo.xml"
+        "${DATADIR}/man/man1/weftwork.1.gz")
     if(NOT EXISTS "${PREFIX}/${Path}")
         message(FATAL_ERROR "not installed: ${Path}")
     endif()

@@ -1,5 +1,7 @@
 // The built program under a real X server: started, clicked with real input events, and looked
 // at through a capture of its window.
+#include "app/ChildProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -21,66 +23,14 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 std::string ProgramPath; // the weftwork program, from the command line
 
-// A child process that is ended (TERM, then waited for) when this goes out of scope.
-class TChild {
-public:
-    TChild() = default;
-    TChild(const TChild&) = delete;
-    TChild& operator=(const TChild&) = delete;
-    ~TChild() { Stop(); }
-
-    void Adopt(pid_t Child) {
-        Stop();
-        Pid = Child;
-    }
-    void Stop() {
-        if (Pid > 0) {
-            kill(Pid, SIGTERM);
-            int Status = 0;
-            waitpid(Pid, &Status, 0);
-            Pid = -1;
-        }
-    }
-    bool Running() const {
-        int Status = 0;
-        return Pid > 0 && waitpid(Pid, &Status, WNOHANG) == 0;
-    }
-    pid_t Pid = -1;
-};
-
-pid_t Spawn(const std::vector<std::string>& Args, const posix_spawn_file_actions_t* Actions) {
-    std::vector<char*> Argv;
-    for (const std::string& A : Args) {
-        Argv.push_back(const_cast<char*>(A.c_str()));
-    }
-    Argv.push_back(nullptr);
-    pid_t Pid = -1;
-    if (posix_spawnp(&Pid, Argv[0], Actions, nullptr, Argv.data(), environ) != 0) {
-        return -1;
-    }
-    return Pid;
-}
-
-// Output of a shell command, and whether it succeeded.
-std::optional<std::string> Shell(const std::string& Command) {
-    FILE* Pipe = popen(Command.c_str(), "r");
-    if (Pipe == nullptr) {
-        return std::nullopt;
-    }
-    std::string Out;
-    std::array<char, 4096> Chunk{};
-    std::size_t Read = 0;
-    while ((Read = fread(Chunk.data(), 1, Chunk.size(), Pipe)) > 0) {
-        Out.append(Chunk.data(), Read);
-    }
-    return pclose(Pipe) == 0 ? std::optional<std::string>(Out) : std::nullopt;
-}
+using weft::test::Eventually;
+using weft::test::Shell;
+using weft::test::Spawn;
+using weft::test::TChild;
 
 struct TRgb {
     int R = 0, G = 0, B = 0;
@@ -155,8 +105,10 @@ protected:
         StartServer();
         ASSERT_GE(Display, 0);
         const std::string DisplayName = std::string(":").append(std::to_string(Display));
+        // An X session: the program chooses X by itself.
         setenv("DISPLAY", DisplayName.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("QT_QPA_PLATFORM");
         App.Adopt(Spawn({ProgramPath}, nullptr));
         ASSERT_GT(App.Pid, 0);
         const auto Found =
@@ -173,26 +125,9 @@ protected:
 
     // Xvfb picks a free display itself and tells its number on a pipe.
     void StartServer() {
-        int Fds[2];
-        ASSERT_EQ(0, pipe(Fds));
-        posix_spawn_file_actions_t Actions;
-        posix_spawn_file_actions_init(&Actions);
-        posix_spawn_file_actions_addclose(&Actions, Fds[0]);
-        Server.Adopt(Spawn({"Xvfb", "-displayfd", std::to_string(Fds[1]), "-screen", "0",
-                            "1024x768x24", "-nolisten", "tcp"},
-                           &Actions));
-        posix_spawn_file_actions_destroy(&Actions);
-        close(Fds[1]);
+        Display = weft::test::StartXvfb(Server);
         ASSERT_GT(Server.Pid, 0) << "Xvfb could not be started: is it installed?";
-        std::string Number;
-        pollfd Wait{Fds[0], POLLIN, 0};
-        char C = 0;
-        while (poll(&Wait, 1, 20000) > 0 && read(Fds[0], &C, 1) == 1 && C != '\n') {
-            Number += C;
-        }
-        close(Fds[0]);
-        ASSERT_FALSE(Number.empty()) << "Xvfb reported no display";
-        Display = std::stoi(Number);
+        ASSERT_GE(Display, 0) << "Xvfb reported no display";
     }
 
     void ClickAt(int X, int Y) {
@@ -239,18 +174,6 @@ int ChangedPixels(const TCapture& A, const TCapture& B) {
         }
     }
     return Count;
-}
-
-// Polls until Done holds, for at most ten seconds: a loaded machine may be slow to answer.
-template <typename TDone> bool Eventually(TDone Done) {
-    const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < End) {
-        if (Done()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
 }
 
 TEST_F(EndToEndTest, StartAndKnockSetTheClothMovingInThePaintBox) {

@@ -1,0 +1,116 @@
+// Other programs for the end-to-end tests: started with the test's environment, ended with the
+// test, shell commands whose output the test reads, and a wait for their answers.
+#pragma once
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace weft::test {
+
+// A child process that is ended (TERM, then waited for) when this goes out of scope.
+class TChild {
+public:
+    TChild() = default;
+    TChild(const TChild&) = delete;
+    TChild& operator=(const TChild&) = delete;
+    ~TChild() { Stop(); }
+
+    void Adopt(pid_t Child) {
+        Stop();
+        Pid = Child;
+    }
+    void Stop() {
+        if (Pid > 0) {
+            kill(Pid, SIGTERM);
+            int Status = 0;
+            waitpid(Pid, &Status, 0);
+            Pid = -1;
+        }
+    }
+    bool Running() const {
+        int Status = 0;
+        return Pid > 0 && waitpid(Pid, &Status, WNOHANG) == 0;
+    }
+    pid_t Pid = -1;
+};
+
+inline pid_t Spawn(const std::vector<std::string>& Args,
+                   const posix_spawn_file_actions_t* Actions = nullptr) {
+    std::vector<char*> Argv;
+    for (const std::string& A : Args) {
+        Argv.push_back(const_cast<char*>(A.c_str()));
+    }
+    Argv.push_back(nullptr);
+    pid_t Pid = -1;
+    if (posix_spawnp(&Pid, Argv[0], Actions, nullptr, Argv.data(), environ) != 0) {
+        return -1;
+    }
+    return Pid;
+}
+
+// Output of a shell command, and whether it succeeded.
+inline std::optional<std::string> Shell(const std::string& Command) {
+    FILE* Pipe = popen(Command.c_str(), "r");
+    if (Pipe == nullptr) {
+        return std::nullopt;
+    }
+    std::string Out;
+    std::array<char, 4096> Chunk{};
+    std::size_t Read = 0;
+    while ((Read = fread(Chunk.data(), 1, Chunk.size(), Pipe)) > 0) {
+        Out.append(Chunk.data(), Read);
+    }
+    return pclose(Pipe) == 0 ? std::optional<std::string>(Out) : std::nullopt;
+}
+
+// Polls until Done holds, for at most ten seconds: a loaded machine may be slow to answer.
+template <typename TDone> bool Eventually(TDone Done) {
+    const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < End) {
+        if (Done()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// Starts Xvfb on a display it picks itself and tells on a pipe: the display's number, or -1 when
+// it could not be started or told none.
+inline int StartXvfb(TChild& Server) {
+    int Fds[2];
+    if (pipe(Fds) != 0) {
+        return -1;
+    }
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_addclose(&Actions, Fds[0]);
+    Server.Adopt(Spawn({"Xvfb", "-displayfd", std::to_string(Fds[1]), "-screen", "0", "1024x768x24",
+                        "-nolisten", "tcp"},
+                       &Actions));
+    posix_spawn_file_actions_destroy(&Actions);
+    close(Fds[1]);
+    std::string Number;
+    pollfd Wait{Fds[0], POLLIN, 0};
+    char C = 0;
+    while (Server.Pid > 0 && poll(&Wait, 1, 20000) > 0 && read(Fds[0], &C, 1) == 1 && C != '\n') {
+        Number += C;
+    }
+    close(Fds[0]);
+    return Number.empty() ? -1 : std::stoi(Number);
+}
+
+} // namespace weft::test

@@ -1,0 +1,216 @@
+// The built program on a Wayland compositor: a headless Weston with its own runtime folder and
+// socket, beside an X display. The program chooses Wayland by itself; the compositor tells where
+// its window is and how large, and takes the screenshots that show the picture.
+//
+// The headless compositor has no input devices, so nothing can click Start: the program is
+// started with --start, which presses it once the window opens.
+#include "app/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::string ProgramPath; // the weftwork program, from the command line
+
+using weft::test::Eventually;
+using weft::test::Shell;
+using weft::test::Spawn;
+using weft::test::TChild;
+
+// A rectangle on the compositor's output, as its scene graph gives it: from (Left, Top) to
+// (Right, Bottom), the latter two outside.
+struct TArea {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    int Width() const { return Right - Left; }
+    int Height() const { return Bottom - Top; }
+};
+
+// The program's top-level window in the compositor's scene: all of it, decorations included,
+// and the part the program declares opaque, which is its client area.
+struct TToplevel {
+    TArea Whole;
+    TArea Client;
+};
+
+std::optional<TToplevel> FindToplevel(const std::string& SceneGraph) {
+    // View 0 (role xdg_toplevel, PID 1, surface ID 7, top-level window 'Weftwork' of weftwork, ..):
+    //         position: (70, 264) -> (612, 645)
+    //         [opaque: (73, 294) -> (609, 642)]
+    static const std::regex View(
+        R"(role xdg_toplevel, [^\n]*top-level window 'Weftwork' of weftwork[^\n]*\n)"
+        R"(\s*position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)\n)"
+        R"(\s*\[opaque: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)\])");
+    std::smatch Match;
+    if (!std::regex_search(SceneGraph, Match, View)) {
+        return std::nullopt;
+    }
+    auto At = [&](int Index) { return std::stoi(Match[Index].str()); };
+    return TToplevel{{At(1), At(2), At(3), At(4)}, {At(5), At(6), At(7), At(8)}};
+}
+
+// How many times the program's window handed the compositor a new picture, in the timeline the
+// compositor writes while it runs.
+int WindowCommits(const std::string& Timeline) {
+    // { "id":2, "type":"weston_surface", "desc":"top-level window 'Weftwork' of weftwork" }
+    // { "T":[1106, 831639547], "N":"core_commit_damage", "ws":2 }
+    static const std::regex Surface(R"re(\{ "id":(\d+), "type":"weston_surface", )re"
+                                    R"re("desc":"top-level window 'Weftwork' of weftwork" \})re");
+    std::smatch Match;
+    if (!std::regex_search(Timeline, Match, Surface)) {
+        return 0;
+    }
+    const std::string Commit = "\"N\":\"core_commit_damage\", \"ws\":" + Match[1].str() + " }";
+    int Count = 0;
+    for (std::size_t At = Timeline.find(Commit); At != std::string::npos;
+         At = Timeline.find(Commit, At + 1)) {
+        ++Count;
+    }
+    return Count;
+}
+
+class WaylandEndToEndTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(ProgramPath.empty()) << "usage: weft_wayland_end_to_end <path of weftwork>";
+        char Folder[] = "/tmp/weft-wayland-XXXXXX"; // mode 0700, as a runtime folder must be
+        ASSERT_NE(nullptr, mkdtemp(Folder));
+        RuntimeFolder = Folder;
+        // A Wayland session as most desktops have it, with an X display beside the compositor
+        // for X programs (an Xvfb here, XWayland there), and no platform forced on the program:
+        // it must choose Wayland.
+        const int XDisplay = weft::test::StartXvfb(XServer);
+        ASSERT_GE(XDisplay, 0) << "Xvfb could not be started: is it installed?";
+        setenv("DISPLAY", (":" + std::to_string(XDisplay)).c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", Folder, 1);
+        setenv("WAYLAND_DISPLAY", "weft-test", 1);
+        unsetenv("QT_QPA_PLATFORM");
+        Compositor.Adopt(
+            Spawn({"weston", "--backend=headless-backend.so", "--use-pixman", "--width=1024",
+                   "--height=768", "--socket=weft-test", "--no-config", "--idle-time=0",
+                   // exposes the screenshot and scene-graph protocols to clients
+                   "--debug", "--log=" + RuntimeFolder + "/weston.log"}));
+        ASSERT_GT(Compositor.Pid, 0) << "Weston could not be started: is it installed?";
+        ASSERT_TRUE(Eventually([&] {
+            return std::filesystem::exists(RuntimeFolder + "/weft-test.lock") &&
+                   Shell("weston-debug --list 2>/dev/null").has_value();
+        })) << "Weston did not open its socket";
+        App.Adopt(Spawn({ProgramPath, "--start"}));
+        ASSERT_GT(App.Pid, 0);
+        ASSERT_TRUE(Eventually([&] {
+            const auto Scene = Shell("weston-debug scene-graph 2>/dev/null");
+            Window = Scene ? FindToplevel(*Scene) : std::nullopt;
+            return Window.has_value();
+        })) << "the window did not appear";
+    }
+
+    void TearDown() override {
+        App.Stop();
+        Compositor.Stop();
+        XServer.Stop();
+        std::error_code Ignored;
+        std::filesystem::remove_all(RuntimeFolder, Ignored);
+    }
+
+    // The compositor's picture of its whole output, through its screenshot protocol.
+    QImage Screenshot() {
+        const std::string Folder = RuntimeFolder + "/shots";
+        std::filesystem::create_directories(Folder);
+        EXPECT_TRUE(Shell("cd '" + Folder + "' && weston-screenshooter 2>&1")) << "no screenshot";
+        QImage Shot;
+        for (const auto& File : std::filesystem::directory_iterator(Folder)) {
+            Shot.load(QString::fromStdString(File.path().string()));
+            std::filesystem::remove(File.path());
+        }
+        EXPECT_FALSE(Shot.isNull()) << "the screenshot could not be read";
+        return Shot;
+    }
+
+    // A pixel of the window's client area, from its top-left corner.
+    QRgb At(const QImage& Shot, int X, int Y) const {
+        return Shot.pixel(Window->Client.Left + X, Window->Client.Top + Y) & 0xffffffu;
+    }
+
+    std::string RuntimeFolder;
+    TChild XServer;
+    TChild Compositor;
+    TChild App;
+    std::optional<TToplevel> Window;
+};
+
+constexpr QRgb Black = 0x000000;
+
+TEST_F(WaylandEndToEndTest, TheWindowOpensAtItsSizeAndShowsTheRunningCloth) {
+    // The client area has the window's start size; the decorations are the program's own, as
+    // Weston leaves them to the client, and lie around it.
+    EXPECT_EQ(536, Window->Client.Width());
+    EXPECT_EQ(348, Window->Client.Height());
+    EXPECT_LE(Window->Whole.Left, Window->Client.Left);
+    EXPECT_LE(Window->Whole.Top, Window->Client.Top);
+    EXPECT_GE(Window->Whole.Right, Window->Client.Right);
+    EXPECT_GE(Window->Whole.Bottom, Window->Client.Bottom);
+
+    // Started, the run draws the cloth in the paint box: the frame is black from column 88 to
+    // column 88 + 440 - 1, row 8 down, with the lines of the cloth in it.
+    QImage First;
+    QRgb Background = 0;
+    int Cloth = 0;
+    ASSERT_TRUE(Eventually([&] {
+        First = Screenshot();
+        Background = At(First, 4, 4);
+        Cloth = 0;
+        for (int Y = 8; Y < 337; ++Y) {
+            for (int X = 88; X < 528; ++X) {
+                const QRgb P = At(First, X, Y);
+                Cloth += P != Black && P != Background;
+            }
+        }
+        return At(First, 88, 8) == Black && Cloth > 300;
+    })) << "the run draws the cloth in the paint box ("
+        << Cloth << " pixels of it)";
+    EXPECT_EQ(Black, At(First, 527, 336));
+    EXPECT_EQ(Background, At(First, 87, 100));
+    EXPECT_EQ(Background, At(First, 528, 100)) << "the copy covers the buffer's width only";
+    EXPECT_EQ(Background, At(First, 100, 337));
+
+    // Frames go on arriving: the tick count below the controls changes from one screenshot to
+    // the next.
+    ASSERT_TRUE(Eventually([&] {
+        const QImage Later = Screenshot();
+        int Changed = 0;
+        for (int Y = 296; Y < 340; ++Y) {
+            for (int X = 8; X < 80; ++X) {
+                Changed += At(First, X, Y) != At(Later, X, Y);
+            }
+        }
+        return Changed > 0;
+    })) << "the tick count changes as frames arrive";
+
+    // The compositor receives a new picture at every tick, once in 10 ms: over a second at least
+    // a few dozen of them, even on a loaded machine.
+    const auto Timeline = Shell("timeout 1 weston-debug timeline 2>/dev/null; true");
+    ASSERT_TRUE(Timeline);
+    EXPECT_GT(WindowCommits(*Timeline), 20) << "frames reach the compositor";
+    EXPECT_TRUE(App.Running());
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    testing::InitGoogleTest(&argc, argv);
+    if (argc > 1) {
+        ProgramPath = argv[1];
+    }
+    return RUN_ALL_TESTS();
+}
