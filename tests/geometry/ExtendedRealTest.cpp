@@ -577,10 +577,15 @@ TEST(ExtendedRealTest, OperationsGiveTheX87Bits) {
         }
         const int A = static_cast<int>(In.Next() % 5);
         const int B = static_cast<int>(In.Next() % 5);
-        const auto [HA, SoftA] = Values[A];
-        const auto [HB, SoftB] = Values[B];
+        const auto [HA0, SoftA] = Values[A];
+        const auto [HB0, SoftB] = Values[B];
         for (int Which = 0; Which < 4; ++Which) {
             std::feclearexcept(FE_ALL_EXCEPT);
+            // Read after the flags are cleared: the operation cannot be done before.
+            volatile long double VA = HA0;
+            volatile long double VB = HB0;
+            const long double HA = VA;
+            const long double HB = VB;
             volatile long double HR = Which == 0   ? HA + HB
                                       : Which == 1 ? HA - HB
                                       : Which == 2 ? HA * HB
