@@ -346,7 +346,7 @@ double TSoftExtended::ToDouble() const {
         ++Top;
     }
     if (Top > 1023) {
-        Raise(FE_OVERFLOW | FE_INEXACT);
+        Raise(FE_OVERFLOW);
         return std::bit_cast<double>(Sign | InfinityBits);
     }
     return std::bit_cast<double>(Sign | (static_cast<std::uint64_t>(Top + 1023) << 52) |

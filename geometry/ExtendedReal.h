@@ -11,8 +11,10 @@
 //
 // Only the arithmetic the program needs is here: sums, differences, products and quotients of
 // values that come from doubles and 64-bit integers, comparisons, and roundings to a double
-// and to an integer. Such values stay far inside the exponent range of the x87 format, so it
-// needs neither its overflow nor its denormals; a signalling NaN is taken as a quiet one.
+// and to an integer. Such values stay far inside the exponent range of the x87 format (their
+// exponents are held in 32 bits here), so neither its overflow nor its denormals are met; a
+// signalling NaN is taken as a quiet one, and the inexact, underflow and denormal flags, which
+// the program never reads, are not raised.
 #pragma once
 
 #include "geometry/Rounding.h"
@@ -34,8 +36,7 @@ public:
     TSoftExtended(double V);
     TSoftExtended(std::int64_t V);
     TSoftExtended(std::int32_t V) : TSoftExtended(static_cast<std::int64_t>(V)) {}
-    // Significand x 2^Exponent, the significand rounded to 64 bits if it had more (it has not:
-    // it is a std::uint64_t).
+    // Significand x 2^Exponent, exactly (zero for a significand of 0).
     static TSoftExtended FromParts(bool Negative, std::uint64_t Significand, std::int32_t Exponent);
 
     // Each rounded to a 64-bit significand, ties to even.
@@ -47,8 +48,9 @@ public:
         A.Negative = !A.Negative;
         return A;
     }
-    // The ordered comparisons raise the invalid-operation flag for a NaN, as GCC's x87 code
-    // does (fcomi); == and != raise nothing (fucomi).
+    // The ordered comparisons raise the invalid-operation flag for a NaN, as the x87 code of
+    // GCC and of Clang (with strict floating-point exceptions) does (fcomi); == and != raise
+    // nothing (fucomi).
     friend bool operator==(TSoftExtended A, TSoftExtended B);
     friend bool operator<(TSoftExtended A, TSoftExtended B);
     friend bool operator<=(TSoftExtended A, TSoftExtended B);
