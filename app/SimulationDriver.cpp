@@ -5,12 +5,12 @@
 #include "cloth/MeshOps.h"
 #include "cloth/Settings.h"
 #include "cloth/SharedState.h"
+#include "geometry/ExtendedReal.h"
 #include "geometry/FloatingPoint.h"
 #include "geometry/MathError.h"
 #include "geometry/Random.h"
 
 #include <cmath>
-#include <limits>
 
 namespace weft {
 
@@ -21,12 +21,12 @@ std::string TickText(std::int32_t Count) {
 std::string BalanceText(double Step) {
     // The product is formed with a 64-bit significand: 0.0374 must give 37 and 0.0376 give 38
     // exactly as a rounding of the extended product decides.
-    const long double Scaled = static_cast<long double>(Step) * 1000.0L;
-    constexpr long double Limit = 9223372036854775807.0L;
-    if (!(std::fabs(Scaled) < Limit)) {
+    const TExtended Scaled = TExtended(Step) * TExtended(1000.0);
+    const TExtended Limit = TExtended(std::int64_t{9223372036854775807}); // exact
+    if (!(Abs(Scaled) < Limit)) {
         throw EInvalidOp("Invalid floating point operation in the balance of a frame");
     }
-    return "balance:" + std::to_string(std::llrintl(Scaled));
+    return "balance:" + std::to_string(RoundHalfEven(Scaled));
 }
 
 void StartSimulation() {

@@ -3,9 +3,8 @@
 #include "cloth/Mesh.h"
 #include "cloth/Physics.h"
 #include "cloth/SharedState.h"
+#include "geometry/ExtendedReal.h"
 #include "geometry/Random.h"
-
-#include <limits>
 
 namespace weft {
 
@@ -114,9 +113,10 @@ void Knock(std::int32_t Amplitude) {
     }
     // Evaluated with a 64-bit significand and rounded once when stored: V is then exactly
     // -22 x Amplitude for the mass 0.3 (-858 for 39, where plain doubles give -858.0000000000001).
-    static_assert(std::numeric_limits<long double>::digits == 64);
+    // 0.33L: 0.33 rounded to a 64-bit significand.
+    const TExtended ThirtyThreeHundredths = ExtendedFromParts(0xA8F5C28F5C28F5C3u, -65);
     const double V =
-        static_cast<double>(-static_cast<long double>(KnockStrength) * Amplitude * 0.33L / N->Mass);
+        ToDouble(-TExtended(KnockStrength) * Amplitude * ThirtyThreeHundredths / N->Mass);
     const TVec3 K = Material == 5 ? TVec3{0.0, V, 100.0} : TVec3{V, V, V};
     N->Velocity = K;
     if (N->Right() != nullptr) {

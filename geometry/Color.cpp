@@ -1,27 +1,26 @@
 #include "geometry/Color.h"
 
+#include "geometry/ExtendedReal.h"
 #include "geometry/MathError.h"
 #include "geometry/Rounding.h"
 
 #include <cmath>
-#include <limits>
 
 namespace weft {
 
 // A channel lying within a few units in the last place of a half-integer is decided by the
-// 64-bit significand: 15 blended toward 0 by the double 0.1 stays just below 13.5.
-static_assert(std::numeric_limits<long double>::digits == 64);
+// 64-bit significand (TExtended): 15 blended toward 0 by the double 0.1 stays just below 13.5.
 
 namespace {
 
 // The channel value rounded to an integer, ties to even, limited to 0..255. Values beyond
 // the byte range are pulled in first, so that an extreme fraction cannot overflow the
 // conversion.
-std::int32_t RoundChannel(long double V) {
-    if (V < -1.0L) {
-        V = -1.0L;
-    } else if (V > 256.0L) {
-        V = 256.0L;
+std::int32_t RoundChannel(TExtended V) {
+    if (V < TExtended(-1.0)) {
+        V = -1.0;
+    } else if (V > TExtended(256.0)) {
+        V = 256.0;
     }
     return ClampByte(static_cast<std::int32_t>(RoundHalfEven(V)));
 }
@@ -58,8 +57,7 @@ TColor BlendColor(TColor A, TColor B, double T) {
             if (Ak != LastA || Bk != LastB) {
                 LastA = Ak;
                 LastB = Bk;
-                LastV = RoundChannel(
-                    static_cast<long double>(Bk - Ak) * static_cast<long double>(T) + Ak);
+                LastV = RoundChannel(TExtended(Bk - Ak) * TExtended(T) + Ak);
             }
             V = LastV;
         }

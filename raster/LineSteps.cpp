@@ -1,12 +1,11 @@
 #include "raster/LineSteps.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace weft {
 
-// The steps are quotients evaluated with a 64-bit significand before being held as doubles.
-static_assert(std::numeric_limits<long double>::digits == 64);
+// The steps are quotients evaluated with a 64-bit significand (TExtended) before being held as
+// doubles.
 
 namespace {
 
@@ -38,7 +37,7 @@ std::int32_t Wrap32(std::int64_t U) {
 } // namespace
 
 TLineAxis MakeLineAxis(std::int32_t From, std::int32_t Difference, std::int64_t N) {
-    return {From, static_cast<double>(static_cast<long double>(Difference) / N)};
+    return {From, ToDouble(TExtended(Difference) / TExtended(N))};
 }
 
 TStepRange StepsInside(const TLineAxis& Axis, TStepRange Range, std::int32_t Limit) {

@@ -2,6 +2,8 @@
 // buffer, so that a line reaching far outside need not walk every one of its steps.
 #pragma once
 
+#include "geometry/ExtendedReal.h"
+
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -19,7 +21,7 @@ struct TLineAxis {
 
     // The sum before the wrap: monotone in I, never more than 2^32 from zero.
     std::int64_t Unwrapped(std::int64_t I) const {
-        return Start + std::llrintl(static_cast<long double>(I) * Step);
+        return Start + RoundHalfEven(TExtended(I) * Step);
     }
     std::int32_t At(std::int64_t I) const {
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(Unwrapped(I)));

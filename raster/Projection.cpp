@@ -1,18 +1,18 @@
 #include "raster/Projection.h"
 
 #include "cloth/SharedState.h"
+#include "geometry/ExtendedReal.h"
 #include "geometry/MathError.h"
 #include "geometry/Rounding.h"
 
 #include <cmath>
-#include <limits>
 #include <string>
 
 namespace weft {
 
-// The screen coordinates are rounded from sums held with a 64-bit significand: a sum that lies
-// a few units in the last place off a half-integer must round as it lies, not as a double.
-static_assert(std::numeric_limits<long double>::digits == 64);
+// The screen coordinates are rounded from sums held with a 64-bit significand (TExtended): a
+// sum that lies a few units in the last place off a half-integer must round as it lies, not as
+// a double.
 
 namespace {
 
@@ -44,18 +44,16 @@ TScreenPoint ProjectPoint(TVec3 P, TColor& Color) {
     const std::int64_t RX = RoundToInt64(P.X, "X");
     const std::int64_t RY = RoundToInt64(P.Y, "Y");
 
-    const long double Eye = ViewDistance;
-    const long double Divisor = Eye + static_cast<long double>(P.Z);
-    if (Divisor == 0.0L) {
+    const TExtended Eye = ViewDistance;
+    const TExtended Divisor = Eye + TExtended(P.Z);
+    if (Divisor == TExtended(0.0)) {
         throw EZeroDivide("Floating point division by zero in ProjectPoint: the point lies in "
                           "the eye's plane");
     }
-    const auto F = static_cast<double>(Eye / Divisor);
+    const double F = ToDouble(Eye / Divisor);
 
-    const std::int64_t X =
-        RoundToInt64(static_cast<long double>(RX) * F + ScreenCenter.X, "the screen column");
-    const std::int64_t Y =
-        RoundToInt64(static_cast<long double>(RY) * F + ScreenCenter.Y, "the screen row");
+    const std::int64_t X = RoundToInt64(TExtended(RX) * F + ScreenCenter.X, "the screen column");
+    const std::int64_t Y = RoundToInt64(TExtended(RY) * F + ScreenCenter.Y, "the screen row");
     // Negated in unsigned arithmetic: low 32 bits of -2^31 give the depth -2^31 again.
     const auto Depth = static_cast<std::int32_t>(
         0u - static_cast<std::uint32_t>(Low32(RoundToInt64(P.Z, "the depth"))));
@@ -64,17 +62,16 @@ TScreenPoint ProjectPoint(TVec3 P, TColor& Color) {
     if (BoxSize.Z != 0.0) {
         // The back of the box keeps a third of its brightness; a box shallower than 33 1/3
         // is shaded as if it were 50 deep, so its back keeps more.
-        const long double Depth15 = 1.5L * BoxSize.Z;
+        const TExtended Depth15 = TExtended(1.5) * BoxSize.Z;
         // Only a box deeper than any double can be overflows here, and then has no divisor.
-        if (std::fabs(Depth15) >= 0x1p1024L - 0x1p970L) {
+        if (Abs(Depth15) >= ExtendedFromParts(0xFFFFFFFFFFFFFC00u, 960)) { // 2^1024 - 2^970
             throw EOverflow("Floating point overflow in ProjectPoint: the depth of the box");
         }
-        auto D = static_cast<double>(Depth15);
+        auto D = ToDouble(Depth15);
         if (D < 50.0) {
             D = 50.0;
         }
-        const auto T = static_cast<double>(
-            (static_cast<long double>(P.Z) - static_cast<long double>(BoxMin.Z)) / D);
+        const double T = ToDouble((TExtended(P.Z) - TExtended(BoxMin.Z)) / D);
         Shaded = BlendColor(Shaded, 0, T);
     }
 

@@ -3,6 +3,7 @@
 #include "cloth/Mesh.h"
 #include "cloth/Settings.h"
 #include "cloth/SharedState.h"
+#include "geometry/ExtendedReal.h"
 #include "geometry/MathError.h"
 #include "raster/DepthLines.h"
 #include "raster/FrameBuffers.h"
@@ -11,18 +12,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <utility>
 #include <vector>
 
 namespace weft {
 
-static_assert(std::numeric_limits<long double>::digits == 64);
-
 TColor DrawColor = 0;
 
 double TrailFade(int Older) {
-    return static_cast<double>(static_cast<long double>(Older) / 5);
+    return ToDouble(TExtended(Older) / TExtended(5)); // with a 64-bit significand first
 }
 
 namespace {

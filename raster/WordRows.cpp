@@ -5,8 +5,9 @@
 #include <algorithm>
 
 // One copy of each loop per instruction set, chosen once when the program is loaded: every
-// copy writes the same words, only in wider steps.
-#if defined(__x86_64__) && defined(__GNUC__)
+// copy writes the same words, only in wider steps. GCC's only: Clang 14 chooses the AVX-512
+// copy on a processor without it.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define WEFT_WIDEST_VECTORS __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
 #define WEFT_WIDEST_VECTORS

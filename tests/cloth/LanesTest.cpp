@@ -20,15 +20,27 @@
 
 #include "cloth/LanesSse2.h"
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#include "cloth/LanesAvx2.h"
-#pragma GCC pop_options
+// The functions between BEGIN and END compiled for AVX2 or AVX-512F: GCC's target pragma, or
+// Clang's target attribute given to each function.
+#if defined(__clang__)
+#define WEFT_BEGIN_AVX2                                                                            \
+    _Pragma("clang attribute push(__attribute__((target(\"avx2\"))), apply_to = function)")
+#define WEFT_BEGIN_AVX512                                                                          \
+    _Pragma("clang attribute push(__attribute__((target(\"avx512f\"))), apply_to = function)")
+#define WEFT_END_TARGET _Pragma("clang attribute pop")
+#else
+#define WEFT_BEGIN_AVX2 _Pragma("GCC push_options") _Pragma("GCC target(\"avx2\")")
+#define WEFT_BEGIN_AVX512 _Pragma("GCC push_options") _Pragma("GCC target(\"avx512f\")")
+#define WEFT_END_TARGET _Pragma("GCC pop_options")
+#endif
 
-#pragma GCC push_options
-#pragma GCC target("avx512f")
+WEFT_BEGIN_AVX2
+#include "cloth/LanesAvx2.h"
+WEFT_END_TARGET
+
+WEFT_BEGIN_AVX512
 #include "cloth/LanesAvx512.h"
-#pragma GCC pop_options
+WEFT_END_TARGET
 #endif
 
 namespace weft {
@@ -47,20 +59,18 @@ std::uint32_t Sse2Bits(const double* Values, double Bound) {
         _mm_movemask_pd(TSse2Lanes::NotBelow(TSse2Lanes::Load(Values), TSse2Lanes::Splat(Bound))));
 }
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
+WEFT_BEGIN_AVX2
 std::uint32_t Avx2Bits(const double* Values, double Bound) {
     return static_cast<std::uint32_t>(_mm256_movemask_pd(
         TAvx2Lanes::NotBelow(TAvx2Lanes::Load(Values), TAvx2Lanes::Splat(Bound))));
 }
-#pragma GCC pop_options
+WEFT_END_TARGET
 
-#pragma GCC push_options
-#pragma GCC target("avx512f")
+WEFT_BEGIN_AVX512
 std::uint32_t Avx512Bits(const double* Values, double Bound) {
     return TAvx512Lanes::NotBelow(TAvx512Lanes::Load(Values), TAvx512Lanes::Splat(Bound));
 }
-#pragma GCC pop_options
+WEFT_END_TARGET
 #endif
 
 struct TLaneType {
