@@ -16,7 +16,8 @@ namespace weft {
 // server's replies. Left to the scheduler, both threads changed cores at almost every tick,
 // following their wake-ups: each frame then began with cold caches, and each hand-over between
 // the two threads had to interrupt another core. Kept together on one core, the program used
-// about a quarter less processor time for the same frames.
+// about a quarter less processor time for the same frames on one two-core virtual machine, and
+// no less on another.
 bool KeepOnOneCore();
 
 } // namespace weft
