@@ -10,16 +10,25 @@
 
 namespace weft {
 
-class TBenchReporter : public benchmark::ConsoleReporter {
+// The display the command line chose (console or another format, in colour or not), with a
+// count of the cases that stopped with an error.
+class TBenchReporter : public benchmark::BenchmarkReporter {
 public:
     int Errors = 0;
 
+    explicit TBenchReporter(benchmark::BenchmarkReporter& Display) : Display(Display) {}
+
+    bool ReportContext(const Context& C) override { return Display.ReportContext(C); }
     void ReportRuns(const std::vector<Run>& Runs) override {
         for (const Run& R : Runs) {
             Errors += R.error_occurred ? 1 : 0;
         }
-        ConsoleReporter::ReportRuns(Runs);
+        Display.ReportRuns(Runs);
     }
+    void Finalize() override { Display.Finalize(); }
+
+private:
+    benchmark::BenchmarkReporter& Display;
 };
 
 // Runs the benchmarks that the command line selects; 1 if any stopped with an error.
@@ -28,7 +37,8 @@ inline int RunBenchmarks(int& Argc, char** Argv) {
     if (benchmark::ReportUnrecognizedArguments(Argc, Argv)) {
         return 1;
     }
-    TBenchReporter Reporter;
+    // The library keeps the default display.
+    TBenchReporter Reporter(*benchmark::CreateDefaultDisplayReporter());
     benchmark::RunSpecifiedBenchmarks(&Reporter);
     benchmark::Shutdown();
     if (Reporter.Errors > 0) {
