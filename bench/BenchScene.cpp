@@ -97,19 +97,6 @@ std::int64_t NodeCount() {
     return MeshNodeCount();
 }
 
-const char* NotMoving() {
-    // The smallest move that a shivering cloth of any preset makes in a frame is far above
-    // this; a cloth settled to numerical rest moves less.
-    constexpr double Moving = 1e-6;
-    if (Halted) {
-        return "the cloth left the view box and halted";
-    }
-    if (!(MaxStep > Moving)) {
-        return "the cloth did not move";
-    }
-    return nullptr;
-}
-
 const char* NoLiveTrails() {
     if (Material == 5) {
         return nullptr;
@@ -125,6 +112,21 @@ const char* NoLiveTrails() {
         }
     }
     return "every trail is a point";
+}
+
+bool StopUnlessMoving(benchmark::State& State) {
+    // The smallest move that a shivering cloth of any preset makes in a frame is far above
+    // this; a cloth settled to numerical rest moves less.
+    constexpr double Moving = 1e-6;
+    if (Halted) {
+        State.SkipWithError("the cloth left the view box and halted");
+        return true;
+    }
+    if (!(MaxStep > Moving)) {
+        State.SkipWithError("the cloth did not move");
+        return true;
+    }
+    return false;
 }
 
 double ThreadSeconds() {

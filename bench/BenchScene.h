@@ -8,6 +8,8 @@
 #include "cloth/Node.h"
 #include "geometry/Vec3.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <tuple>
 #include <vector>
@@ -53,10 +55,6 @@ private:
 void SetUpCloth(const TBenchCloth& Cloth, int Frames = 6);
 std::int64_t NodeCount();
 
-// Why the frame just run does not show a moving cloth, or nullptr when it does: a timed frame
-// of a cloth at rest, or of one that left the view, measures less than the window's work.
-const char* NotMoving();
-
 // Why the cloth's trails would not be drawn in the next frame, or nullptr when they would and
 // some have length: "water" draws none, by design, and has nothing to answer here.
 const char* NoLiveTrails();
@@ -64,6 +62,20 @@ const char* NoLiveTrails();
 // The processor time of the calling thread, in seconds. The timed part of every case is
 // measured with it: what the code costs, whatever else the machine runs meanwhile.
 double ThreadSeconds();
+
+// Runs Part as the timed part of one iteration of a case with manual time; its seconds.
+template <class TPart> double TimeIteration(benchmark::State& State, TPart&& Part) {
+    const double Begin = ThreadSeconds();
+    Part();
+    const double Seconds = ThreadSeconds() - Begin;
+    State.SetIterationTime(Seconds);
+    return Seconds;
+}
+
+// Stops the case with an error, and says so, when the frame just run did not move the cloth or
+// left it halted: a timed frame of a cloth at rest, or of one that left the view, measures
+// less than the window's work.
+bool StopUnlessMoving(benchmark::State& State);
 
 // The paths this processor runs, Plain first.
 std::vector<TStepPath> BenchPaths();

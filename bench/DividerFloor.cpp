@@ -37,19 +37,6 @@ double DividerLoop(TStepPath Path, TDividerOp Op, std::int64_t Rounds) {
     }
 }
 
-int PathWidth(TStepPath Path) {
-    switch (Path) {
-    case TStepPath::Sse2:
-        return 2;
-    case TStepPath::Avx2:
-        return 4;
-    case TStepPath::Avx512:
-        return 8;
-    default:
-        return 1;
-    }
-}
-
 double TDividerFloor::NodeStepSeconds(int Grid) const {
     if (DivideSeconds <= 0.0 || RootSeconds <= 0.0) {
         return 0.0;

@@ -23,12 +23,14 @@ TDividerWork StepDividerWork(int Grid);
 
 enum class TDividerOp { Divide, Root };
 
-// Rounds x 12 independent packed divisions (or square roots) of varied operands at the width
-// of Path, each dependent only on an add; returns a sum of the results, to keep them alive.
-double DividerLoop(TStepPath Path, TDividerOp Op, std::int64_t Rounds);
+// The independent chains of DividerLoop: enough to cover the latency of a division or root
+// many times over, so that only the unit's throughput limits the loop.
+inline constexpr int DividerChains = 12;
 
-// The lanes of Path: 1, 2, 4 or 8 doubles.
-int PathWidth(TStepPath Path);
+// Rounds x DividerChains independent packed divisions (or square roots) of varied operands at
+// the width of Path (one double for Plain), each dependent only on an add; returns a sum of
+// the results, to keep them alive.
+double DividerLoop(TStepPath Path, TDividerOp Op, std::int64_t Rounds);
 
 // The best seconds per lane of each operation seen so far in this run; 0 until measured.
 struct TDividerFloor {

@@ -11,9 +11,7 @@ namespace weft {
 
 template <class L, TDividerOp Op> double RunDividerLoop(std::int64_t Rounds) {
     using V = typename L::V;
-    // Enough independent chains to cover the latency of a division or root many times over,
-    // so that only the unit's throughput limits the loop.
-    constexpr int Chains = 12;
+    constexpr int Chains = DividerChains;
     V X[Chains];
     V Sum[Chains];
     const V Step = L::Splat(0x1p-20);

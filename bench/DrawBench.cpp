@@ -62,24 +62,24 @@ void Draw(benchmark::State& State, TFrameSize Size, TBenchCloth Cloth, TPart Par
                 DrawMesh(*Mesh);
                 Start.Restore();
             }
-            const double Begin = ThreadSeconds();
-            switch (Part) {
-            case TPart::Whole:
-                ClearFrame();
-                RenderMesh(MeshColor);
-                break;
-            case TPart::ClearFrame:
-                ClearFrame();
-                break;
-            case TPart::DepthClear:
-                ClearDepth();
-                break;
-            case TPart::Lines:
-                DrawMesh(*Mesh);
-                break;
-            }
-            benchmark::ClobberMemory();
-            State.SetIterationTime(ThreadSeconds() - Begin);
+            TimeIteration(State, [&] {
+                switch (Part) {
+                case TPart::Whole:
+                    ClearFrame();
+                    RenderMesh(MeshColor);
+                    break;
+                case TPart::ClearFrame:
+                    ClearFrame();
+                    break;
+                case TPart::DepthClear:
+                    ClearDepth();
+                    break;
+                case TPart::Lines:
+                    DrawMesh(*Mesh);
+                    break;
+                }
+                benchmark::ClobberMemory();
+            });
         }
     }
     ResetCoreState();
@@ -91,17 +91,16 @@ void WholeFrame(benchmark::State& State, TFrameSize Size, TBenchCloth Cloth, TSt
     if (SetUpView(State, Size, Cloth, Start)) {
         for (auto _ : State) {
             Start.Restore();
-            const double Begin = ThreadSeconds();
-            ++TickCount;
-            ClearFrame();
-            MaxStep = 0;
-            RunSubstepsOn(Path, SubSteps);
-            Recenter();
-            RenderMesh(MeshColor);
-            benchmark::ClobberMemory();
-            State.SetIterationTime(ThreadSeconds() - Begin);
-            if (const char* Why = NotMoving()) {
-                State.SkipWithError(Why);
+            TimeIteration(State, [&] {
+                ++TickCount;
+                ClearFrame();
+                MaxStep = 0;
+                RunSubstepsOn(Path, SubSteps);
+                Recenter();
+                RenderMesh(MeshColor);
+                benchmark::ClobberMemory();
+            });
+            if (StopUnlessMoving(State)) {
                 break;
             }
         }

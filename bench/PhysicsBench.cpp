@@ -27,16 +27,13 @@ namespace {
 // best figure of the run becomes the floor that the physics cases after it are compared with.
 void Floor(benchmark::State& State, TStepPath Path, TDividerOp Op) {
     constexpr std::int64_t Rounds = 1024;
-    constexpr int Chains = 12;
     double Seconds = 0.0;
     for (auto _ : State) {
-        const double Begin = ThreadSeconds();
-        benchmark::DoNotOptimize(DividerLoop(Path, Op, Rounds));
-        const double Once = ThreadSeconds() - Begin;
-        State.SetIterationTime(Once);
-        Seconds += Once;
+        Seconds +=
+            TimeIteration(State, [&] { benchmark::DoNotOptimize(DividerLoop(Path, Op, Rounds)); });
     }
-    const double Lanes = static_cast<double>(Rounds * Chains * PathWidth(Path));
+    const double Lanes =
+        static_cast<double>(Rounds * DividerChains * std::max(1, StepPathWidth(Path)));
     State.counters["per-lane"] = benchmark::Counter(
         Lanes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     const double PerLane = Seconds / (Lanes * static_cast<double>(State.iterations()));
@@ -57,13 +54,8 @@ void Physics(benchmark::State& State, TBenchCloth Cloth, TStepPath Path, std::in
     for (auto _ : State) {
         Start.Restore();
         MaxStep = 0;
-        const double Begin = ThreadSeconds();
-        RunSubstepsOn(Path, Count);
-        const double Once = ThreadSeconds() - Begin;
-        State.SetIterationTime(Once);
-        Seconds += Once;
-        if (const char* Why = NotMoving()) {
-            State.SkipWithError(Why);
+        Seconds += TimeIteration(State, [&] { RunSubstepsOn(Path, Count); });
+        if (StopUnlessMoving(State)) {
             break;
         }
     }
@@ -106,11 +98,8 @@ void PhysicsAfter(benchmark::State& State, TBenchCloth Cloth, TStepPath Path, TP
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         MaxStep = 0;
-        const double Begin = ThreadSeconds();
-        RunSubstepsOn(Path, SubSteps);
-        State.SetIterationTime(ThreadSeconds() - Begin);
-        if (const char* Why = NotMoving()) {
-            State.SkipWithError(Why);
+        TimeIteration(State, [&] { RunSubstepsOn(Path, SubSteps); });
+        if (StopUnlessMoving(State)) {
             break;
         }
     }
@@ -123,9 +112,7 @@ void RecenterFrame(benchmark::State& State, TBenchCloth Cloth) {
     Start.Save();
     for (auto _ : State) {
         Start.Restore();
-        const double Begin = ThreadSeconds();
-        Recenter();
-        State.SetIterationTime(ThreadSeconds() - Begin);
+        TimeIteration(State, Recenter);
     }
     ResetCoreState();
 }

@@ -51,8 +51,7 @@ void WindowTick(benchmark::State& State) {
         State.ResumeTiming();
         Form.Timer1Timer();
         QCoreApplication::processEvents();
-        if (const char* Why = NotMoving()) {
-            State.SkipWithError(Why);
+        if (StopUnlessMoving(State)) {
             break;
         }
     }

@@ -254,6 +254,10 @@ const char* StepPathName(TStepPath Path) {
     return "Unknown";
 }
 
+std::int32_t StepPathWidth(TStepPath Path) {
+    return KernelOf(Path).Width;
+}
+
 bool StepPathAvailable(TStepPath Path) {
     switch (Path) {
     case TStepPath::Plain:
