@@ -9,14 +9,10 @@
 #include <cstdint>
 #include <immintrin.h>
 
-// AVX2 alone: no FMA, so nothing could be contracted even without -ffp-contract=off. Clang
-// gives every function that follows the target attribute instead.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+#include "cloth/TargetRegion.h"
+
+// AVX2 alone: no FMA, so nothing could be contracted even without -ffp-contract=off.
+WEFT_BEGIN_AVX2
 
 #include "cloth/LanesAvx2.h"
 #include "cloth/WaveKernel.h"
@@ -29,10 +25,6 @@ void WaveSubstepAvx2(TWaveState& State, const TWaveConstants& C, TWaveStage Stag
 
 } // namespace weft
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+WEFT_END_TARGET
 
 #endif

@@ -7,16 +7,9 @@
 #include <cstdint>
 #include <immintrin.h>
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx512f")
-// GCC 12's _mm512_undefined_pd, behind _mm512_sqrt_pd, initialises a variable with itself.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
+#include "cloth/TargetRegion.h"
+
+WEFT_BEGIN_AVX512
 
 #include "cloth/LanesAvx512.h"
 #include "cloth/WaveKernel.h"
@@ -29,11 +22,6 @@ void WaveSubstepAvx512(TWaveState& State, const TWaveConstants& C, TWaveStage St
 
 } // namespace weft
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC diagnostic pop
-#pragma GCC pop_options
-#endif
+WEFT_END_TARGET
 
 #endif

@@ -19,20 +19,7 @@
 #include <immintrin.h>
 
 #include "cloth/LanesSse2.h"
-
-// The functions between BEGIN and END compiled for AVX2 or AVX-512F: GCC's target pragma, or
-// Clang's target attribute given to each function.
-#if defined(__clang__)
-#define WEFT_BEGIN_AVX2                                                                            \
-    _Pragma("clang attribute push(__attribute__((target(\"avx2\"))), apply_to = function)")
-#define WEFT_BEGIN_AVX512                                                                          \
-    _Pragma("clang attribute push(__attribute__((target(\"avx512f\"))), apply_to = function)")
-#define WEFT_END_TARGET _Pragma("clang attribute pop")
-#else
-#define WEFT_BEGIN_AVX2 _Pragma("GCC push_options") _Pragma("GCC target(\"avx2\")")
-#define WEFT_BEGIN_AVX512 _Pragma("GCC push_options") _Pragma("GCC target(\"avx512f\")")
-#define WEFT_END_TARGET _Pragma("GCC pop_options")
-#endif
+#include "cloth/TargetRegion.h"
 
 WEFT_BEGIN_AVX2
 #include "cloth/LanesAvx2.h"
