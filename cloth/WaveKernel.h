@@ -216,12 +216,15 @@ private:
         const M Both = L::And(HasA, HasB);
         return Keep(Both, Scale(Keep(Both, Add(DA, DB)), K.BendFactor));
     }
-    // The same, from the positions of the node and of the neighbours.
-    template <bool Folded>
-    static TV3 BendOf(const TV3& P, const TV3& A, M HasA, const TV3& B, M HasB,
-                      const TConstants& K) {
-        return Bend(FromToWhere<Folded>(HasA, P, A), HasA, FromToWhere<Folded>(HasB, P, B), HasB,
-                    K);
+    // Bend from the positions of the node and of the neighbours, while every position the
+    // lanes can read is tame (below WildMagnitude, see TWaveState::WildPositions). The ways to
+    // the neighbours and their sum are then finite in every lane, so they are formed unmasked,
+    // and only where both neighbours exist is the sum scaled. Elsewhere +0 is scaled, which
+    // gives the +0 of Bend while BendFactor's sign is clear, as in every material; a negative
+    // BendFactor makes it -0 there, which sends the vector to the exact forces (LinkForces).
+    static TV3 TameBend(const TV3& P, const TV3& A, const TV3& B, M Both, const TConstants& K) {
+        const TV3 Sum = Add(FromTo(P, A), FromTo(P, B));
+        return Scale(Keep(Both, Sum), K.BendFactor);
     }
 
     static M NegativeZeroIn(const TV3& A) {
@@ -271,12 +274,12 @@ private:
         if constexpr (Slack) {
             const auto At = [&](TWaveNeighbour N) { return Neighbour(S, Slot, Shifts, N); };
             const TLinkForces Bends{
-                BendOf<Folded>(P, At(wnLeft), Is.Left, At(wnRight), Is.Right, K),
-                BendOf<Folded>(P, At(wnUp), Is.Up, At(wnDown), Is.Down, K),
-                BendOf<Folded>(P, At(wnUpLeft), L::And(Is.Up, Is.Left), At(wnDownRight),
-                               L::And(Is.Down, Is.Right), K),
-                BendOf<Folded>(P, At(wnUpRight), L::And(Is.Up, Is.Right), At(wnDownLeft),
-                               L::And(Is.Down, Is.Left), K)};
+                TameBend(P, At(wnLeft), At(wnRight), L::And(Is.Left, Is.Right), K),
+                TameBend(P, At(wnUp), At(wnDown), L::And(Is.Up, Is.Down), K),
+                TameBend(P, At(wnUpLeft), At(wnDownRight),
+                         L::And(L::And(Is.Up, Is.Left), L::And(Is.Down, Is.Right)), K),
+                TameBend(P, At(wnUpRight), At(wnDownLeft),
+                         L::And(L::And(Is.Up, Is.Right), L::And(Is.Down, Is.Left)), K)};
             if (!L::Any(
                     L::Either(L::Either(NegativeZeroIn(Bends.Row), NegativeZeroIn(Bends.Column)),
                               L::Either(NegativeZeroIn(Bends.Diagonal),

@@ -43,8 +43,10 @@ enum class TDisturb {
     Yanked,              // one node pulled far off the cloth: changes of velocity cut to the limit
     Coincident,          // one node put on its right neighbour: a spring of length zero
     NegativeZeroSprings, // every node's spring constants -0 instead of +0
-    NegativeZeroDepths,  // every node's Z -0 but one node's +0, and each node drifting toward
-                         // -Z by moves too small to be anything but -0: bends of -0 around it
+    PushingBends,        // every node's bend factor negative: bends push the nodes apart
+    NegativeZeroBendFactor, // every node's bend factor -0: each bend a zero of either sign
+    NegativeZeroDepths,     // every node's Z -0 but one node's +0, and each node drifting toward
+                            // -Z by moves too small to be anything but -0: bends of -0 around it
 };
 
 struct TScenario {
@@ -171,6 +173,12 @@ void FastPhysics::Disturb(TDisturb How) {
         for (TD3Node* M : Nodes()) {
             M->Params.Stiffness = -0.0;
             M->Params.ShearStiffness = -0.0;
+        }
+        break;
+    case TDisturb::PushingBends:
+    case TDisturb::NegativeZeroBendFactor:
+        for (TD3Node* M : Nodes()) {
+            M->Params.BendFactor = How == TDisturb::PushingBends ? -0.2 : -0.0;
         }
         break;
     case TDisturb::NegativeZeroDepths:
@@ -392,6 +400,8 @@ std::vector<TScenario> Scenarios() {
         {"Coincident", 0, TDisturb::Coincident, 0, false},
         {"CoincidentWater", 4, TDisturb::Coincident, 0, false},
         {"NegativeZeroSprings", 4, TDisturb::NegativeZeroSprings, 0, false},
+        {"PushingBends", 4, TDisturb::PushingBends, 0, false},
+        {"NegativeZeroBendFactor", 4, TDisturb::NegativeZeroBendFactor, 0, false},
     };
     for (const TDisturbed& D : Disturbed) {
         TScenario S = Named(D.Name, D.Preset);
