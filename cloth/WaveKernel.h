@@ -267,7 +267,13 @@ private:
     // ways -0 in one component, which takes coordinates of -0), each link force is its bend.
     // The springs are then worked out apart, so that nothing of theirs is kept in registers
     // meanwhile.
-    template <bool Folded, bool Slack>
+    //
+    // Even a bend of -0 differs from its link force only in the sign of a zero, which the net
+    // force cannot tell: its sum starts from NetStart, (0, 0, 0) + GravityForce, which has no
+    // component of -0, and a sum that is not -0 gives the same sum with a zero of either sign
+    // added, and is not -0 again. So unless the link forces are Stored, the bends are taken
+    // as they are.
+    template <bool Folded, bool Slack, bool Stored>
     [[gnu::always_inline]] static inline TLinkForces
     LinkForces(const TWaveState& S, const TConstants& K, std::ptrdiff_t Slot,
                const std::ptrdiff_t* Shifts, const TMasks& Is, const TV3& P) {
@@ -280,10 +286,10 @@ private:
                          L::And(L::And(Is.Up, Is.Left), L::And(Is.Down, Is.Right)), K),
                 TameBend(P, At(wnUpRight), At(wnDownLeft),
                          L::And(L::And(Is.Up, Is.Right), L::And(Is.Down, Is.Left)), K)};
-            if (!L::Any(
-                    L::Either(L::Either(NegativeZeroIn(Bends.Row), NegativeZeroIn(Bends.Column)),
-                              L::Either(NegativeZeroIn(Bends.Diagonal),
-                                        NegativeZeroIn(Bends.AntiDiagonal))))) {
+            if (!Stored || !L::Any(L::Either(
+                               L::Either(NegativeZeroIn(Bends.Row), NegativeZeroIn(Bends.Column)),
+                               L::Either(NegativeZeroIn(Bends.Diagonal),
+                                         NegativeZeroIn(Bends.AntiDiagonal))))) {
                 return Bends;
             }
             return SignedZeroLinkForces<Folded>(S, K, Slot, Shifts, Is, P);
@@ -346,7 +352,7 @@ private:
         const TV3 Velocity = LoadNodes<Folded>(Is.Node, S, wfVelocityX, Slot);
 
         // ComputeForces, slot by slot in the order of the sum.
-        const TLinkForces Links = LinkForces<Folded, Slack>(S, K, Slot, Shifts, Is, P);
+        const TLinkForces Links = LinkForces<Folded, Slack, Final>(S, K, Slot, Shifts, Is, P);
         const TV3& RowForce = Links.Row;
         const TV3& ColumnForce = Links.Column;
         const TV3& DiagonalForce = Links.Diagonal;

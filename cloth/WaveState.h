@@ -65,7 +65,9 @@ struct TWaveConstants {
     double DiagonalSquareLow = 0.0;
     double DiagonalSquareHigh = 0.0;
     double TimeStep = 0.0;
-    TVec3 NetStart; // (0, 0, 0) + GravityForce: where the sum of the forces starts
+    // (0, 0, 0) + GravityForce: where the sum of the forces starts. No component is -0, which
+    // the kernel relies on (see TWaveKernel::LinkForces).
+    TVec3 NetStart;
 };
 
 // While every position a run starts from and every move it makes is finite and below this in

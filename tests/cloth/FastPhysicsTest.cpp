@@ -316,6 +316,10 @@ std::vector<TScenario> Scenarios() {
     SignedZeros.Frames = 2;
     SignedZeros.Disturb = TDisturb::NegativeZeroDepths;
     All.push_back(SignedZeros);
+    // The same bends of -0 in substeps whose forces are not stored.
+    SignedZeros.Name = "NegativeZeroBendsUnstored";
+    SignedZeros.Steps = 3;
+    All.push_back(SignedZeros);
     TScenario WaterWind = Named("WaterWind", 4);
     WaterWind.Wind = true;
     All.push_back(WaterWind);
