@@ -172,20 +172,29 @@ private:
     }
 
     // VecSetLength(A, S) for an A whose length is Len: the direction of A, or (1, 0, 0) where
-    // Len is not above zero, scaled by S.
+    // Len is not above zero, scaled by S. Without SignedZeros, the second and third components
+    // may be zeros of the other sign there (the components of an A of length zero, scaled).
+    template <bool SignedZeros = true>
     static TV3 SetLength(const TV3& A, V Len, V S, const TConstants& K) {
         const M Positive = L::Positive(Len);
         const V Divisor = L::Select(Positive, Len, K.One);
-        return {L::Select(Positive, A.X / Divisor, K.One) * S, L::Keep(Positive, A.Y / Divisor) * S,
-                L::Keep(Positive, A.Z / Divisor) * S};
+        if constexpr (SignedZeros) {
+            return {L::Select(Positive, A.X / Divisor, K.One) * S,
+                    L::Keep(Positive, A.Y / Divisor) * S, L::Keep(Positive, A.Z / Divisor) * S};
+        } else {
+            return {L::Select(Positive, A.X / Divisor, K.One) * S, (A.Y / Divisor) * S,
+                    (A.Z / Divisor) * S};
+        }
     }
 
-    // SpringForce(D, Rest, Stiffness) where Present; D is zero elsewhere.
+    // SpringForce(D, Rest, Stiffness) where Present; D is zero elsewhere. Without SignedZeros,
+    // a component that is zero may have the other sign.
+    template <bool SignedZeros>
     static TV3 Spring(const TV3& D, M Present, V Rest, V Stiffness, const TConstants& K) {
         const V Len = Length(D);
         const V E = Rest - Len;
         const M Pulls = L::And(Present, L::Greater(L::Abs(E), K.Zero));
-        return Keep(Pulls, SetLength(D, Len, (-E) * Stiffness, K));
+        return Keep(Pulls, SetLength<SignedZeros>(D, Len, (-E) * Stiffness, K));
     }
 
     // A spring force of SlackSpringForce as the kernel's own three vectors.
@@ -194,7 +203,7 @@ private:
     // ComputeLinkForce of one kind, from the positions of its A and B neighbours. Slack: the
     // springs' constant is a zero and the positions are tame, so D is finite
     // (see SlackSpringForce).
-    template <bool Folded, bool Slack>
+    template <bool Folded, bool Slack, bool SignedZeros>
     static TV3 LinkForce(const TV3& P, const TV3& A, M HasA, const TV3& B, M HasB, V Rest, V Low,
                          V High, V Stiffness, const TConstants& K) {
         const TV3 DA = FromToWhere<Folded>(HasA, P, A);
@@ -204,17 +213,23 @@ private:
             FA = Slack3(SlackSpringForce<L>(DA.X, DA.Y, DA.Z, HasA, Low, High, Stiffness));
             FB = Slack3(SlackSpringForce<L>(DB.X, DB.Y, DB.Z, HasB, Low, High, Stiffness));
         } else {
-            FA = Spring(DA, HasA, Rest, Stiffness, K);
-            FB = Spring(DB, HasB, Rest, Stiffness, K);
+            FA = Spring<SignedZeros>(DA, HasA, Rest, Stiffness, K);
+            FB = Spring<SignedZeros>(DB, HasB, Rest, Stiffness, K);
         }
-        return Add(Bend(DA, HasA, DB, HasB, K), Add(FA, FB));
+        return Add(Bend<SignedZeros>(DA, HasA, DB, HasB, K), Add(FA, FB));
     }
 
     // The pull toward the A and B neighbours of one kind, from the ways DA and DB to them,
-    // where both are present.
+    // where both are present. Elsewhere it is +0, or without SignedZeros a zero of either sign.
+    template <bool SignedZeros = true>
     static TV3 Bend(const TV3& DA, M HasA, const TV3& DB, M HasB, const TConstants& K) {
         const M Both = L::And(HasA, HasB);
-        return Keep(Both, Scale(Keep(Both, Add(DA, DB)), K.BendFactor));
+        const TV3 Scaled = Scale(Keep(Both, Add(DA, DB)), K.BendFactor);
+        if constexpr (SignedZeros) {
+            return Keep(Both, Scaled);
+        } else {
+            return Scaled;
+        }
     }
     // Bend from the positions of the node and of the neighbours, while every position the
     // lanes can read is tame (below WildMagnitude, see TWaveState::WildPositions). The ways to
@@ -242,22 +257,27 @@ private:
         return Load3(S, wfPositionX, Slot + Shifts[N]);
     }
 
-    // ComputeLinkForce of every kind, each from its springs and its bend.
-    template <bool Folded, bool Slack>
+    // ComputeLinkForce of every kind, each from its springs and its bend; without SignedZeros,
+    // a force that is zero may have the other sign.
+    template <bool Folded, bool Slack, bool SignedZeros>
     static TLinkForces ExactLinkForces(const TWaveState& S, const TConstants& K,
                                        std::ptrdiff_t Slot, const std::ptrdiff_t* Shifts,
                                        const TMasks& Is, const TV3& P) {
         const auto At = [&](TWaveNeighbour N) { return Neighbour(S, Slot, Shifts, N); };
-        return {LinkForce<Folded, Slack>(P, At(wnLeft), Is.Left, At(wnRight), Is.Right,
-                                         K.RestLength, K.RestLow, K.RestHigh, K.Stiffness, K),
-                LinkForce<Folded, Slack>(P, At(wnUp), Is.Up, At(wnDown), Is.Down, K.RestLength,
-                                         K.RestLow, K.RestHigh, K.Stiffness, K),
-                LinkForce<Folded, Slack>(P, At(wnUpLeft), L::And(Is.Up, Is.Left), At(wnDownRight),
-                                         L::And(Is.Down, Is.Right), K.DiagonalRest, K.DiagonalLow,
-                                         K.DiagonalHigh, K.ShearStiffness, K),
-                LinkForce<Folded, Slack>(P, At(wnUpRight), L::And(Is.Up, Is.Right), At(wnDownLeft),
-                                         L::And(Is.Down, Is.Left), K.DiagonalRest, K.DiagonalLow,
-                                         K.DiagonalHigh, K.ShearStiffness, K)};
+        return {LinkForce<Folded, Slack, SignedZeros>(P, At(wnLeft), Is.Left, At(wnRight), Is.Right,
+                                                      K.RestLength, K.RestLow, K.RestHigh,
+                                                      K.Stiffness, K),
+                LinkForce<Folded, Slack, SignedZeros>(P, At(wnUp), Is.Up, At(wnDown), Is.Down,
+                                                      K.RestLength, K.RestLow, K.RestHigh,
+                                                      K.Stiffness, K),
+                LinkForce<Folded, Slack, SignedZeros>(P, At(wnUpLeft), L::And(Is.Up, Is.Left),
+                                                      At(wnDownRight), L::And(Is.Down, Is.Right),
+                                                      K.DiagonalRest, K.DiagonalLow, K.DiagonalHigh,
+                                                      K.ShearStiffness, K),
+                LinkForce<Folded, Slack, SignedZeros>(P, At(wnUpRight), L::And(Is.Up, Is.Right),
+                                                      At(wnDownLeft), L::And(Is.Down, Is.Left),
+                                                      K.DiagonalRest, K.DiagonalLow, K.DiagonalHigh,
+                                                      K.ShearStiffness, K)};
     }
 
     // ComputeLinkForce of every kind. Slack: the springs' constant is a zero and the positions
@@ -272,7 +292,7 @@ private:
     // force cannot tell: its sum starts from NetStart, (0, 0, 0) + GravityForce, which has no
     // component of -0, and a sum that is not -0 gives the same sum with a zero of either sign
     // added, and is not -0 again. So unless the link forces are Stored, the bends are taken
-    // as they are.
+    // as they are, and the exact forces leave out what only sets the sign of a zero.
     template <bool Folded, bool Slack, bool Stored>
     [[gnu::always_inline]] static inline TLinkForces
     LinkForces(const TWaveState& S, const TConstants& K, std::ptrdiff_t Slot,
@@ -294,7 +314,7 @@ private:
             }
             return SignedZeroLinkForces<Folded>(S, K, Slot, Shifts, Is, P);
         } else {
-            return ExactLinkForces<Folded, false>(S, K, Slot, Shifts, Is, P);
+            return ExactLinkForces<Folded, false, Stored>(S, K, Slot, Shifts, Is, P);
         }
     }
 
@@ -303,7 +323,7 @@ private:
     [[gnu::noinline]] static TLinkForces
     SignedZeroLinkForces(const TWaveState& S, const TConstants& K, std::ptrdiff_t Slot,
                          const std::ptrdiff_t* Shifts, const TMasks& Is, const TV3& P) {
-        return ExactLinkForces<Folded, true>(S, K, Slot, Shifts, Is, P);
+        return ExactLinkForces<Folded, true, true>(S, K, Slot, Shifts, Is, P);
     }
 
     // The vectors of one run. Lanes that hold no node of a wave being stepped (padding, or a

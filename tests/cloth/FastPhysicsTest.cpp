@@ -47,6 +47,8 @@ enum class TDisturb {
     NegativeZeroBendFactor, // every node's bend factor -0: each bend a zero of either sign
     NegativeZeroDepths,     // every node's Z -0 but one node's +0, and each node drifting toward
                             // -Z by moves too small to be anything but -0: bends of -0 around it
+    CoincidentZeros,        // one node at (0, 0, 0) between neighbours at (-0, -0, -0): springs of
+                            // length zero whose ways are -0
 };
 
 struct TScenario {
@@ -180,6 +182,11 @@ void FastPhysics::Disturb(TDisturb How) {
         for (TD3Node* M : Nodes()) {
             M->Params.BendFactor = How == TDisturb::PushingBends ? -0.2 : -0.0;
         }
+        break;
+    case TDisturb::CoincidentZeros:
+        N.Position = {0.0, 0.0, 0.0};
+        N.Left()->Position = {-0.0, -0.0, -0.0};
+        N.Right()->Position = {-0.0, -0.0, -0.0};
         break;
     case TDisturb::NegativeZeroDepths:
         for (TD3Node* M : Nodes()) {
@@ -320,6 +327,17 @@ std::vector<TScenario> Scenarios() {
     SignedZeros.Name = "NegativeZeroBendsUnstored";
     SignedZeros.Steps = 3;
     All.push_back(SignedZeros);
+    // Springs of length zero whose ways are -0, in a substep whose forces are stored and in
+    // substeps whose forces are not.
+    TScenario ZeroSprings = Named("CoincidentZeros", 0);
+    ZeroSprings.Knocked = false;
+    ZeroSprings.Steps = 1;
+    ZeroSprings.Frames = 2;
+    ZeroSprings.Disturb = TDisturb::CoincidentZeros;
+    All.push_back(ZeroSprings);
+    ZeroSprings.Name = "CoincidentZerosUnstored";
+    ZeroSprings.Steps = 3;
+    All.push_back(ZeroSprings);
     TScenario WaterWind = Named("WaterWind", 4);
     WaterWind.Wind = true;
     All.push_back(WaterWind);
