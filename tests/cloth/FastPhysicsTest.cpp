@@ -316,28 +316,30 @@ std::vector<TScenario> Scenarios() {
         Still.Knocked = false;
         All.push_back(Still);
     }
-    // A substep's forces are stored before the zeros' signs change.
-    TScenario SignedZeros = Named("NegativeZeroBends", 4);
-    SignedZeros.Knocked = false;
-    SignedZeros.Steps = 1;
-    SignedZeros.Frames = 2;
-    SignedZeros.Disturb = TDisturb::NegativeZeroDepths;
-    All.push_back(SignedZeros);
-    // The same bends of -0 in substeps whose forces are not stored.
-    SignedZeros.Name = "NegativeZeroBendsUnstored";
-    SignedZeros.Steps = 3;
-    All.push_back(SignedZeros);
-    // Springs of length zero whose ways are -0, in a substep whose forces are stored and in
-    // substeps whose forces are not.
-    TScenario ZeroSprings = Named("CoincidentZeros", 0);
-    ZeroSprings.Knocked = false;
-    ZeroSprings.Steps = 1;
-    ZeroSprings.Frames = 2;
-    ZeroSprings.Disturb = TDisturb::CoincidentZeros;
-    All.push_back(ZeroSprings);
-    ZeroSprings.Name = "CoincidentZerosUnstored";
-    ZeroSprings.Steps = 3;
-    All.push_back(ZeroSprings);
+    // Zeros of -0 in a still cloth: in one substep whose forces are stored before the zeros'
+    // signs change, and over three, the first two of which store nothing.
+    const struct {
+        const char* Name;
+        const char* Unstored;
+        int Preset;
+        TDisturb How;
+    } Zeros[] = {
+        // Bends of -0.
+        {"NegativeZeroBends", "NegativeZeroBendsUnstored", 4, TDisturb::NegativeZeroDepths},
+        // Springs of length zero whose ways are -0.
+        {"CoincidentZeros", "CoincidentZerosUnstored", 0, TDisturb::CoincidentZeros},
+    };
+    for (const auto& Z : Zeros) {
+        TScenario S = Named(Z.Name, Z.Preset);
+        S.Knocked = false;
+        S.Steps = 1;
+        S.Frames = 2;
+        S.Disturb = Z.How;
+        All.push_back(S);
+        S.Name = Z.Unstored;
+        S.Steps = 3;
+        All.push_back(S);
+    }
     TScenario WaterWind = Named("WaterWind", 4);
     WaterWind.Wind = true;
     All.push_back(WaterWind);
