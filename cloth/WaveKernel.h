@@ -221,7 +221,7 @@ private:
 
     // The pull toward the A and B neighbours of one kind, from the ways DA and DB to them,
     // where both are present. Elsewhere it is +0, or without SignedZeros a zero of either sign.
-    template <bool SignedZeros = true>
+    template <bool SignedZeros>
     static TV3 Bend(const TV3& DA, M HasA, const TV3& DB, M HasB, const TConstants& K) {
         const M Both = L::And(HasA, HasB);
         const TV3 Scaled = Scale(Keep(Both, Add(DA, DB)), K.BendFactor);
