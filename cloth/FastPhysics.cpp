@@ -6,9 +6,11 @@
 #include "cloth/SquareBound.h"
 #include "cloth/WaveSteps.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <vector>
 
 namespace weft {
@@ -19,11 +21,26 @@ namespace {
 // a walk through their links. Every run loads the positions and velocities afresh, since
 // Recenter, RotateMesh, Knock, PinColumn and the gusts move the nodes between frames.
 struct TWorkspace {
+    // A node of the grid with its slot in the arrays and the links a built grid gives it, in
+    // the order of TD3Node::Links.
+    struct TPlaced {
+        TD3Node* Node;
+        std::ptrdiff_t Slot;
+        std::array<TNodeLink, 4> Links;
+    };
+
     TWaveState State;
     std::vector<TD3Node*> Nodes; // row after row
     std::int32_t Rows = 0;
     std::int32_t Columns = 0;
     std::uint64_t Generation = 0; // MeshGeneration() when Nodes was gathered; 0 for none
+    // The nodes in the order of their slots, for the layout of that width and folding (a width
+    // of 0 for none). A node's fields lie in separate arrays, so this order reads and writes
+    // each array line after line, where the order of the rows would take a new line of every
+    // array for each node.
+    std::vector<TPlaced> BySlot;
+    std::int32_t SlotsWidth = 0;
+    bool SlotsFolded = false;
 
     TD3Node* At(std::int32_t I, std::int32_t J) const {
         if (I < 0 || I >= Rows || J < 0 || J >= Columns) {
@@ -60,16 +77,26 @@ bool GatherRows(TWorkspace& W) {
     return W.Rows >= 2 && W.Columns >= 2;
 }
 
-// Node (I, J) has exactly the links of a built mesh and the Params and Mass of the first node,
-// as every node of a mesh that BuildMesh makes.
-bool IsBuiltNode(const TWorkspace& W, std::int32_t I, std::int32_t J, const TD3Node& N) {
-    const TD3Node& First = *W.Nodes.front();
-    return N.Left() == W.At(I, J - 1) && N.Right() == W.At(I, J + 1) && N.Up() == W.At(I - 1, J) &&
-           N.Down() == W.At(I + 1, J) && N.UpLeft() == W.At(I - 1, J - 1) &&
-           N.DownRight() == W.At(I + 1, J + 1) && N.UpRight() == W.At(I - 1, J + 1) &&
-           N.DownLeft() == W.At(I + 1, J - 1) &&
-           std::memcmp(&N.Params, &First.Params, sizeof N.Params) == 0 &&
-           std::memcmp(&N.Mass, &First.Mass, sizeof N.Mass) == 0;
+// The bits of two doubles are equal.
+bool SameBits(double A, double B) {
+    return std::bit_cast<std::uint64_t>(A) == std::bit_cast<std::uint64_t>(B);
+}
+
+// The placed node has exactly the links of a built mesh and the Params and Mass of First, as
+// every node of a mesh that BuildMesh makes.
+bool IsBuiltNode(const TWorkspace::TPlaced& Place, const TD3Node& First) {
+    const TD3Node& N = *Place.Node;
+    bool Same = SameBits(N.Mass, First.Mass) &&
+                SameBits(N.Params.Stiffness, First.Params.Stiffness) &&
+                SameBits(N.Params.RestLength, First.Params.RestLength) &&
+                SameBits(N.Params.ShearStiffness, First.Params.ShearStiffness) &&
+                SameBits(N.Params.BendFactor, First.Params.BendFactor);
+    // Every link compared, without a branch for each.
+    for (std::size_t K = 0; K < Place.Links.size(); ++K) {
+        Same &= N.Links[K].A == Place.Links[K].A;
+        Same &= N.Links[K].B == Place.Links[K].B;
+    }
+    return Same;
 }
 
 // What the plain step works out for every node, worked out once with the same operations.
@@ -132,15 +159,29 @@ TPathKernel KernelOf(TStepPath Path) {
     }
 }
 
-// Visit(Node, Slot) for every node, in the order of the nodes in memory: the arrays are small
-// and were just used, while the nodes may have to come from further away.
-template <class TVisit> void ForEachSlot(const TWorkspace& W, TVisit Visit) {
+// Puts the gathered nodes in the order of their slots in the layout for Width lanes.
+void PlaceBySlot(TWorkspace& W, std::int32_t Width, bool Fold) {
+    if (W.SlotsWidth == Width && W.SlotsFolded == Fold && W.BySlot.size() == W.Nodes.size()) {
+        return;
+    }
     const TWaveLayout& Layout = W.State.Layout();
+    W.BySlot.clear();
     for (std::int32_t I = 0; I < W.Rows; ++I) {
         for (std::int32_t J = 0; J < W.Columns; ++J) {
-            Visit(*W.Nodes[static_cast<std::size_t>(I * W.Columns + J)], Layout.SlotOf(I, J));
+            TWorkspace::TPlaced& Place = W.BySlot.emplace_back();
+            Place.Node = W.At(I, J);
+            Place.Slot = Layout.SlotOf(I, J);
+            Place.Links[lkRow - 1] = {W.At(I, J - 1), W.At(I, J + 1)};
+            Place.Links[lkColumn - 1] = {W.At(I - 1, J), W.At(I + 1, J)};
+            Place.Links[lkDiagonal - 1] = {W.At(I - 1, J - 1), W.At(I + 1, J + 1)};
+            Place.Links[lkAntiDiagonal - 1] = {W.At(I - 1, J + 1), W.At(I + 1, J - 1)};
         }
     }
+    std::sort(
+        W.BySlot.begin(), W.BySlot.end(),
+        [](const TWorkspace::TPlaced& A, const TWorkspace::TPlaced& B) { return A.Slot < B.Slot; });
+    W.SlotsWidth = Width;
+    W.SlotsFolded = Fold;
 }
 
 // Below WildMagnitude in size and not NaN; quiet, as the test raises no flag.
@@ -153,25 +194,23 @@ bool Tame(double A) {
 // is not as a built grid has it. One pass through the nodes does both, since each node must
 // come from memory for either.
 bool LoadBuiltGrid(TWorkspace& W) {
-    const TWaveLayout& Layout = W.State.Layout();
     const std::size_t Stride = W.State.FieldStride();
     double* const Base = W.State.Field(wfPositionX);
+    const TD3Node& First = *W.Nodes.front();
     bool AllTame = true;
-    for (std::int32_t I = 0; I < W.Rows; ++I) {
-        for (std::int32_t J = 0; J < W.Columns; ++J) {
-            const TD3Node& N = *W.Nodes[static_cast<std::size_t>(I * W.Columns + J)];
-            if (!IsBuiltNode(W, I, J, N)) {
-                return false;
-            }
-            // The fields from wfPositionX to wfVelocityZ, one stride apart.
-            double* At = Base + Layout.SlotOf(I, J);
-            for (double Value : {N.Position.X, N.Position.Y, N.Position.Z, N.Velocity.X,
-                                 N.Velocity.Y, N.Velocity.Z}) {
-                *At = Value;
-                At += Stride;
-            }
-            AllTame = AllTame && Tame(N.Position.X) && Tame(N.Position.Y) && Tame(N.Position.Z);
+    for (const TWorkspace::TPlaced& Place : W.BySlot) {
+        const TD3Node& N = *Place.Node;
+        if (!IsBuiltNode(Place, First)) {
+            return false;
         }
+        // The fields from wfPositionX to wfVelocityZ, one stride apart.
+        double* At = Base + Place.Slot;
+        for (double Value :
+             {N.Position.X, N.Position.Y, N.Position.Z, N.Velocity.X, N.Velocity.Y, N.Velocity.Z}) {
+            *At = Value;
+            At += Stride;
+        }
+        AllTame = AllTame && Tame(N.Position.X) && Tame(N.Position.Y) && Tame(N.Position.Z);
     }
     W.State.WildPositions = !AllTame;
     return true;
@@ -184,15 +223,18 @@ bool LoadBuiltGrid(TWorkspace& W) {
 bool LoadGrid(TWorkspace& W, std::int32_t Width, bool Fold) {
     if (W.Generation == MeshGeneration() && !W.Nodes.empty() && W.Nodes.front() == Mesh) {
         W.State.Reshape(W.Rows, W.Columns, Width, Fold);
+        PlaceBySlot(W, Width, Fold);
         if (LoadBuiltGrid(W)) {
             return true;
         }
     }
     W.Generation = 0;
+    W.SlotsWidth = 0;
     if (!GatherRows(W)) {
         return false;
     }
     W.State.Reshape(W.Rows, W.Columns, Width, Fold);
+    PlaceBySlot(W, Width, Fold);
     if (!LoadBuiltGrid(W)) {
         return false;
     }
@@ -206,9 +248,10 @@ void Store(TWorkspace& W, const TVec3& GravityForce) {
                   wfNetForceX == wfDampingForceX + 3 && wfCount == wfNetForceX + 3);
     const std::size_t Stride = W.State.FieldStride();
     const double* const Base = W.State.Field(wfPositionX);
-    ForEachSlot(W, [Stride, Base, &GravityForce](TD3Node& N, std::ptrdiff_t Slot) {
+    for (const TWorkspace::TPlaced& Place : W.BySlot) {
+        TD3Node& N = *Place.Node;
         // Every field in turn, from wfPositionX on, one stride apart.
-        const double* At = Base + Slot;
+        const double* At = Base + Place.Slot;
         const auto Next = [&At, Stride] {
             const TVec3 V{At[0], At[Stride], At[2 * Stride]};
             At += 3 * Stride;
@@ -223,7 +266,7 @@ void Store(TWorkspace& W, const TVec3& GravityForce) {
         }
         N.DampingForce = Next();
         N.NetForce = Next();
-    });
+    }
 }
 
 // Substep's view-box test, on the first node of every row after the substep: that node does

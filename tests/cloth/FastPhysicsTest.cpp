@@ -49,6 +49,10 @@ enum class TDisturb {
                             // -Z by moves too small to be anything but -0: bends of -0 around it
     CoincidentZeros,        // one node at (0, 0, 0) between neighbours at (-0, -0, -0): springs of
                             // length zero whose ways are -0
+    Relinked,               // one node's link Which (in the order of TD3Node::Links) leads two
+                            // rows further down: not a grid as built
+    Reparam,                // one node's parameter Which (Stiffness, RestLength, ShearStiffness,
+                            // BendFactor) a quarter larger: not a mesh BuildMesh makes
 };
 
 struct TScenario {
@@ -63,6 +67,7 @@ struct TScenario {
     double MaxStepAt = 0.0; // MaxStep at the start of each frame
     TDisturb Disturb = TDisturb::None;
     int DisturbAt = 0; // the frame before which the disturbance comes
+    int Which = 0;     // the link or parameter the disturbance changes
     TScreenCenter Center{220, 164};
     bool MustHalt = false; // the run is meant to leave the view box
     int Raises = 0;        // the error flags the run is meant to raise
@@ -127,13 +132,13 @@ struct TRunRecord {
 class FastPhysics : public ClothTest,
                     public ::testing::WithParamInterface<std::tuple<TScenario, TStepPath>> {
 protected:
-    static void Disturb(TDisturb How);
+    static void Disturb(TDisturb How, int Which);
     // The run as the window drives it: Start's build, recentering and knock, then frames of
     // substeps followed by the recentering or the wind passes.
     static TRunRecord RunScenario(const TScenario& S, TStepPath Path);
 };
 
-void FastPhysics::Disturb(TDisturb How) {
+void FastPhysics::Disturb(TDisturb How, int Which) {
     // Row 1, column 2 (or the last column of a narrower grid).
     TD3Node& N = *Nodes()[static_cast<std::size_t>(GridSize + std::min(2, GridSize - 1))];
     switch (How) {
@@ -195,6 +200,18 @@ void FastPhysics::Disturb(TDisturb How) {
         }
         N.Position.Z = 0.0;
         break;
+    case TDisturb::Relinked: {
+        TNodeLink& Link = N.Links[static_cast<std::size_t>(Which / 2)];
+        TD3Node*& To = Which % 2 == 0 ? Link.A : Link.B;
+        To = To->Down()->Down();
+        break;
+    }
+    case TDisturb::Reparam: {
+        double* const Params[] = {&N.Params.Stiffness, &N.Params.RestLength,
+                                  &N.Params.ShearStiffness, &N.Params.BendFactor};
+        *Params[Which] *= 1.25;
+        break;
+    }
     case TDisturb::Rebuilt:
         GridSize = std::max(2, GridSize - 3);
         BuildMesh();
@@ -227,7 +244,7 @@ TRunRecord FastPhysics::RunScenario(const TScenario& S, TStepPath Path) {
     TRunRecord Record;
     for (int Frame = 0; Frame < S.Frames; ++Frame) {
         if (Frame == S.DisturbAt) {
-            Disturb(S.Disturb);
+            Disturb(S.Disturb, S.Which);
         }
         if (S.Turn != 0.0) {
             RotationAngle = S.Turn;
@@ -407,6 +424,7 @@ std::vector<TScenario> Scenarios() {
         int Raises;
         bool Halts;
         int At = 0;
+        int Which = 0;
     };
     const TDisturbed Disturbed[] = {
         {"NaNPosition", 0, TDisturb::NaNPosition, FE_INVALID, false},
@@ -426,11 +444,26 @@ std::vector<TScenario> Scenarios() {
         {"NegativeZeroSprings", 4, TDisturb::NegativeZeroSprings, 0, false},
         {"PushingBends", 4, TDisturb::PushingBends, 0, false},
         {"NegativeZeroBendFactor", 4, TDisturb::NegativeZeroBendFactor, 0, false},
+        // Each link and parameter that makes a node one of a built grid, changed between runs
+        // of the same mesh.
+        {"LeftRelinked", 0, TDisturb::Relinked, 0, false, 2, 0},
+        {"RightRelinked", 0, TDisturb::Relinked, 0, false, 2, 1},
+        {"UpRelinked", 0, TDisturb::Relinked, 0, false, 2, 2},
+        {"DownRelinked", 0, TDisturb::Relinked, 0, false, 2, 3},
+        {"UpLeftRelinked", 0, TDisturb::Relinked, 0, false, 2, 4},
+        {"DownRightRelinked", 0, TDisturb::Relinked, 0, false, 2, 5},
+        {"UpRightRelinked", 0, TDisturb::Relinked, 0, false, 2, 6},
+        {"DownLeftRelinked", 0, TDisturb::Relinked, 0, false, 2, 7},
+        {"StiffnessChanged", 0, TDisturb::Reparam, 0, false, 2, 0},
+        {"RestLengthChanged", 0, TDisturb::Reparam, 0, false, 2, 1},
+        {"ShearStiffnessChanged", 0, TDisturb::Reparam, 0, false, 2, 2},
+        {"BendFactorChanged", 0, TDisturb::Reparam, 0, false, 2, 3},
     };
     for (const TDisturbed& D : Disturbed) {
         TScenario S = Named(D.Name, D.Preset);
         S.Disturb = D.How;
         S.DisturbAt = D.At;
+        S.Which = D.Which;
         S.Frames = D.At + 4;
         S.Raises = D.Raises;
         S.MustHalt = D.Halts;
