@@ -4,6 +4,8 @@
 
 #include <immintrin.h>
 
+#include <cstdint>
+
 namespace weft {
 
 struct TAvx2Lanes {
@@ -28,6 +30,10 @@ struct TAvx2Lanes {
     }
     static V Splat(double A) { return _mm256_set1_pd(A); }
     static V Iota() { return _mm256_set_pd(3.0, 2.0, 1.0, 0.0); }
+    // The lanes of four words that are all ones; the others are zero.
+    static M LoadMask(const std::uint64_t* P) {
+        return _mm256_castsi256_pd(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(P)));
+    }
     static V Sqrt(V A) { return _mm256_sqrt_pd(A); }
     static V Abs(V A) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), A); }
     // A zero with the sign of A.

@@ -5,6 +5,8 @@
 
 #include <immintrin.h>
 
+#include <cstdint>
+
 namespace weft {
 
 struct TAvx512Lanes {
@@ -22,6 +24,11 @@ struct TAvx512Lanes {
     static void StoreWhere(M C, double* P, V A) { _mm512_mask_storeu_pd(P, C, A); }
     static V Splat(double A) { return _mm512_set1_pd(A); }
     static V Iota() { return _mm512_set_pd(7.0, 6.0, 5.0, 4.0, 3.0, 2.0, 1.0, 0.0); }
+    // The lanes of eight words that are all ones (or at least not zero).
+    static M LoadMask(const std::uint64_t* P) {
+        const __m512i Words = _mm512_loadu_si512(P);
+        return _mm512_test_epi64_mask(Words, Words);
+    }
     static V Sqrt(V A) { return _mm512_sqrt_pd(A); }
     static V Abs(V A) { return _mm512_abs_pd(A); }
     // A zero with the sign of A.

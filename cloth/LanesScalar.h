@@ -17,6 +17,8 @@ struct TScalarLanes {
     static void Store(double* P, V A) { *P = A; }
     static V Splat(double A) { return A; }
     static V Iota() { return 0.0; }
+    // A word that is all ones, or zero.
+    static M LoadMask(const std::uint64_t* P) { return *P != 0; }
     static V Sqrt(V A) { return std::sqrt(A); }
     static V Abs(V A) { return std::fabs(A); }
     // A zero with the sign of A.

@@ -4,6 +4,8 @@
 
 #include <emmintrin.h>
 
+#include <cstdint>
+
 namespace weft {
 
 struct TSse2Lanes {
@@ -16,6 +18,10 @@ struct TSse2Lanes {
     static void Store(double* P, V A) { _mm_storeu_pd(P, A); }
     static V Splat(double A) { return _mm_set1_pd(A); }
     static V Iota() { return _mm_set_pd(1.0, 0.0); }
+    // The lanes of two words that are all ones; the others are zero.
+    static M LoadMask(const std::uint64_t* P) {
+        return _mm_castsi128_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(P)));
+    }
     static V Sqrt(V A) { return _mm_sqrt_pd(A); }
     static V Abs(V A) { return _mm_andnot_pd(_mm_set1_pd(-0.0), A); }
     // A zero with the sign of A.

@@ -37,7 +37,7 @@ public:
     template <bool Final>
     static void Sweep(TWaveState& State, const TWaveConstants& C, TWaveStage Stage) {
         const TWaveLayout& Layout = State.Layout();
-        const TConstants K(C, Layout);
+        const TConstants K(C);
         TRunFlags Flags{L::Load(State.MoveSquareLanes), L::Load(State.DiscardedNormals),
                         L::Splat(0.0), State.WildPositions, State.WatchMoves};
         const bool Heads = Stage != TWaveStage::Last;
@@ -83,7 +83,7 @@ private:
     };
 
     struct TConstants {
-        TConstants(const TWaveConstants& C, const TWaveLayout& Layout)
+        explicit TConstants(const TWaveConstants& C)
             : Zero(L::Splat(0.0)), One(L::Splat(1.0)), TimeStep(L::Splat(C.TimeStep)),
               RestLength(L::Splat(C.RestLength)), DiagonalRest(L::Splat(C.DiagonalRest)),
               Stiffness(L::Splat(C.Stiffness)), ShearStiffness(L::Splat(C.ShearStiffness)),
@@ -94,24 +94,22 @@ private:
               DiagonalHigh(L::Splat(C.DiagonalSquareHigh)),
               WildSquare(L::Splat(weft::WildSquare)), NetStart{L::Splat(C.NetStart.X),
                                                                L::Splat(C.NetStart.Y),
-                                                               L::Splat(C.NetStart.Z)},
-              LastRow(L::Splat(Layout.Rows() - 1)), LastColumn(L::Splat(Layout.Columns() - 1)) {}
+                                                               L::Splat(C.NetStart.Z)} {}
         V Zero, One, TimeStep;
         V RestLength, DiagonalRest, Stiffness, ShearStiffness, BendFactor;
         V NegDamping, InverseMass, Limit, CutSquare;
         bool Slack;
         V RestLow, RestHigh, DiagonalLow, DiagonalHigh, WildSquare;
         TV3 NetStart;
-        V LastRow, LastColumn;
     };
 
-    // Which lanes hold a node, and which of their neighbours exist.
+    // Which lanes hold a node being stepped, and which of their neighbours exist.
     struct TMasks {
-        TMasks(M IsNode, V Row, V Column, const TConstants& K)
-            : Node(IsNode), Left(L::And(IsNode, L::Less(K.Zero, Column))),
-              Right(L::And(IsNode, L::Less(Column, K.LastColumn))),
-              Up(L::And(IsNode, L::Less(K.Zero, Row))),
-              Down(L::And(IsNode, L::Less(Row, K.LastRow))) {}
+        TMasks(M IsNode, const TWaveState& S, std::ptrdiff_t Slot)
+            : Node(IsNode), Left(L::And(IsNode, L::LoadMask(S.Mask(lmLeft) + Slot))),
+              Right(L::And(IsNode, L::LoadMask(S.Mask(lmRight) + Slot))),
+              Up(L::And(IsNode, L::LoadMask(S.Mask(lmUp) + Slot))),
+              Down(L::And(IsNode, L::LoadMask(S.Mask(lmDown) + Slot))) {}
         M Node, Left, Right, Up, Down;
     };
 
@@ -332,28 +330,20 @@ private:
     template <bool Final, bool Folded>
     static void SweepRun(TWaveState& S, const TConstants& K, const TWaveSweep& Run, bool Heads,
                          bool Tails, TRunFlags& Flags) {
-        const V HeadEnd = L::Splat(Heads ? Run.Head.FirstLane + Run.Head.Count : 0);
-        const V HeadWave = L::Splat(Run.Head.Wave);
-        const V HeadRows = L::Splat(Run.Head.RowShift);
-        const V TailBefore = L::Splat(Run.Tail.FirstLane - 1);
-        const V TailEnd = L::Splat(Tails ? Run.Tail.FirstLane + Run.Tail.Count : 0);
-        const V TailWave = L::Splat(Run.Tail.Wave);
-        const V TailRows = L::Splat(Run.Tail.RowShift);
+        // The parts of the run that this stage steps; a run of one wave is all head.
+        assert(Folded || (Heads && !Tails));
+        const M HeadsOn = L::Less(K.Zero, L::Splat(Heads ? 1.0 : 0.0));
+        const M TailsOn = L::Less(K.Zero, L::Splat(Tails ? 1.0 : 0.0));
         for (std::int32_t Lane = 0; Lane < Run.Lanes; Lane += L::Width) {
-            const V LaneIndex = L::Splat(Lane) + L::Iota();
-            // A head part starts at lane 0.
-            M Node = L::Less(LaneIndex, HeadEnd);
-            V Row = LaneIndex + HeadRows;
-            V Wave = HeadWave;
-            if constexpr (Folded) {
-                const M InTail =
-                    L::And(L::Less(TailBefore, LaneIndex), L::Less(LaneIndex, TailEnd));
-                Node = L::Either(Node, InTail);
-                Row = L::Select(InTail, LaneIndex + TailRows, Row);
-                Wave = L::Select(InTail, TailWave, Wave);
-            }
-            const TMasks Masks(Node, Row, Wave - (Row + Row), K);
             const std::ptrdiff_t Slot = Run.Offset + Lane;
+            // Loaded, not worked out from the lane's place: the masks are then ready at once,
+            // and the arithmetic of the step does not wait behind theirs.
+            M Node = L::LoadMask(S.Mask(lmHead) + Slot);
+            if constexpr (Folded) {
+                Node = L::Either(L::And(HeadsOn, Node),
+                                 L::And(TailsOn, L::LoadMask(S.Mask(lmTail) + Slot)));
+            }
+            const TMasks Masks(Node, S, Slot);
             if (K.Slack && !Flags.Wild) {
                 StepLanes<Final, Folded, true>(S, K, Slot, Run.Shifts.data(), Masks, Flags);
             } else {

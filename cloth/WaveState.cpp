@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 namespace weft {
 
@@ -24,6 +25,41 @@ void TWaveState::Reshape(std::int32_t Rows, std::int32_t Columns, std::int32_t W
     const auto Address = reinterpret_cast<std::uintptr_t>(Block.get());
     const std::size_t Skip = (64 - Address % 64) % 64 / sizeof(double);
     Base = Block.get() + Skip;
+    MaskBlock = std::make_unique<std::uint64_t[]>(Stride * lmCount + LineDoubles);
+    const auto MaskAddress = reinterpret_cast<std::uintptr_t>(MaskBlock.get());
+    MaskBase = MaskBlock.get() + (64 - MaskAddress % 64) % 64 / sizeof(std::uint64_t);
+    FillMasks();
+}
+
+void TWaveState::FillMasks() {
+    const auto Set = [this](TLaneMask K, std::ptrdiff_t Slot) {
+        MaskBase[static_cast<std::size_t>(K) * Stride + static_cast<std::size_t>(Slot)] = ~0ull;
+    };
+    const std::int32_t LastRow = Shape.Rows() - 1;
+    const std::int32_t LastColumn = Shape.Columns() - 1;
+    for (const TWaveSweep& Run : Shape.Sweeps()) {
+        for (const auto& [Part, Kind] :
+             {std::pair{Run.Head, lmHead}, std::pair{Run.Tail, lmTail}}) {
+            for (std::int32_t Lane = Part.FirstLane; Lane < Part.FirstLane + Part.Count; ++Lane) {
+                const std::ptrdiff_t Slot = Run.Offset + Lane;
+                const std::int32_t Row = Lane + Part.RowShift;
+                const std::int32_t Column = Part.Wave - 2 * Row;
+                Set(Kind, Slot);
+                if (Column > 0) {
+                    Set(lmLeft, Slot);
+                }
+                if (Column < LastColumn) {
+                    Set(lmRight, Slot);
+                }
+                if (Row > 0) {
+                    Set(lmUp, Slot);
+                }
+                if (Row < LastRow) {
+                    Set(lmDown, Slot);
+                }
+            }
+        }
+    }
 }
 
 bool TWaveState::Moved() const {

@@ -78,6 +78,12 @@ inline constexpr double WildMagnitude = 0x1p400;
 // A move whose squared length is below this is shorter than WildMagnitude.
 inline constexpr double WildSquare = 0x1p798;
 
+// What the lane of each slot is to the step, one array per kind: every element all ones where
+// it holds, zero elsewhere (padding and the margins are zero in all). Head and Tail: the slot
+// holds a node of its run's head or tail part. Left, Right, Up and Down: the slot holds a node
+// that has that neighbour.
+enum TLaneMask : std::int32_t { lmHead, lmTail, lmLeft, lmRight, lmUp, lmDown, lmCount };
+
 class TWaveState {
 public:
     static constexpr int MaxWidth = 8;
@@ -92,6 +98,10 @@ public:
     const double* Field(TWaveField F) const { return Base + static_cast<std::size_t>(F) * Stride; }
     // From a slot of one field to the same slot of the next.
     std::size_t FieldStride() const { return Stride; }
+    // Worked out with the shape: the lanes do not change while it does.
+    const std::uint64_t* Mask(TLaneMask K) const {
+        return MaskBase + static_cast<std::size_t>(K) * Stride;
+    }
 
     // The largest squared length of a move that each lane has seen so far in this run; the
     // root of the largest, rounded, is the longest move, since the root rounds monotonically.
@@ -116,7 +126,11 @@ private:
     bool Folded = false;
     std::unique_ptr<double[]> Block;
     double* Base = nullptr;
+    std::unique_ptr<std::uint64_t[]> MaskBlock;
+    std::uint64_t* MaskBase = nullptr;
     std::size_t Stride = 0;
+
+    void FillMasks();
 };
 
 } // namespace weft
