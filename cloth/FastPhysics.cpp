@@ -7,7 +7,6 @@
 #include "cloth/WaveSteps.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -21,12 +20,11 @@ namespace {
 // a walk through their links. Every run loads the positions and velocities afresh, since
 // Recenter, RotateMesh, Knock, PinColumn and the gusts move the nodes between frames.
 struct TWorkspace {
-    // A node of the grid with its slot in the arrays and the links a built grid gives it, in
-    // the order of TD3Node::Links.
+    // A node of the grid with its slot in the arrays and its place in Framed.
     struct TPlaced {
         TD3Node* Node;
         std::ptrdiff_t Slot;
-        std::array<TNodeLink, 4> Links;
+        std::ptrdiff_t Place;
     };
 
     TWaveState State;
@@ -41,6 +39,9 @@ struct TWorkspace {
     std::vector<TPlaced> BySlot;
     std::int32_t SlotsWidth = 0;
     bool SlotsFolded = false;
+    // The nodes row after row in a frame of null pointers one node wide: a node's neighbours
+    // in a built grid lie at fixed shifts from its place, the missing ones in the frame.
+    std::vector<TD3Node*> Framed;
 
     TD3Node* At(std::int32_t I, std::int32_t J) const {
         if (I < 0 || I >= Rows || J < 0 || J >= Columns) {
@@ -84,18 +85,25 @@ bool SameBits(double A, double B) {
 
 // The placed node has exactly the links of a built mesh and the Params and Mass of First, as
 // every node of a mesh that BuildMesh makes.
-bool IsBuiltNode(const TWorkspace::TPlaced& Place, const TD3Node& First) {
+bool IsBuiltNode(const TWorkspace& W, const TWorkspace::TPlaced& Place, const TD3Node& First) {
     const TD3Node& N = *Place.Node;
+    // Its place in Framed, and the shift of one row there.
+    TD3Node* const* const At = W.Framed.data() + Place.Place;
+    const std::ptrdiff_t Row = W.Columns + 2;
     bool Same = SameBits(N.Mass, First.Mass) &&
                 SameBits(N.Params.Stiffness, First.Params.Stiffness) &&
                 SameBits(N.Params.RestLength, First.Params.RestLength) &&
                 SameBits(N.Params.ShearStiffness, First.Params.ShearStiffness) &&
                 SameBits(N.Params.BendFactor, First.Params.BendFactor);
     // Every link compared, without a branch for each.
-    for (std::size_t K = 0; K < Place.Links.size(); ++K) {
-        Same &= N.Links[K].A == Place.Links[K].A;
-        Same &= N.Links[K].B == Place.Links[K].B;
-    }
+    Same &= N.Left() == At[-1];
+    Same &= N.Right() == At[1];
+    Same &= N.Up() == At[-Row];
+    Same &= N.Down() == At[Row];
+    Same &= N.UpLeft() == At[-Row - 1];
+    Same &= N.DownRight() == At[Row + 1];
+    Same &= N.UpRight() == At[-Row + 1];
+    Same &= N.DownLeft() == At[Row - 1];
     return Same;
 }
 
@@ -165,16 +173,14 @@ void PlaceBySlot(TWorkspace& W, std::int32_t Width, bool Fold) {
         return;
     }
     const TWaveLayout& Layout = W.State.Layout();
+    const std::ptrdiff_t Row = W.Columns + 2;
+    W.Framed.assign(static_cast<std::size_t>((W.Rows + 2) * Row), nullptr);
     W.BySlot.clear();
     for (std::int32_t I = 0; I < W.Rows; ++I) {
         for (std::int32_t J = 0; J < W.Columns; ++J) {
-            TWorkspace::TPlaced& Place = W.BySlot.emplace_back();
-            Place.Node = W.At(I, J);
-            Place.Slot = Layout.SlotOf(I, J);
-            Place.Links[lkRow - 1] = {W.At(I, J - 1), W.At(I, J + 1)};
-            Place.Links[lkColumn - 1] = {W.At(I - 1, J), W.At(I + 1, J)};
-            Place.Links[lkDiagonal - 1] = {W.At(I - 1, J - 1), W.At(I + 1, J + 1)};
-            Place.Links[lkAntiDiagonal - 1] = {W.At(I - 1, J + 1), W.At(I + 1, J - 1)};
+            const std::ptrdiff_t Place = (I + 1) * Row + J + 1;
+            W.Framed[static_cast<std::size_t>(Place)] = W.At(I, J);
+            W.BySlot.push_back({W.At(I, J), Layout.SlotOf(I, J), Place});
         }
     }
     std::sort(
@@ -200,7 +206,7 @@ bool LoadBuiltGrid(TWorkspace& W) {
     bool AllTame = true;
     for (const TWorkspace::TPlaced& Place : W.BySlot) {
         const TD3Node& N = *Place.Node;
-        if (!IsBuiltNode(Place, First)) {
+        if (!IsBuiltNode(W, Place, First)) {
             return false;
         }
         // The fields from wfPositionX to wfVelocityZ, one stride apart.
