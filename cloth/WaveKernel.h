@@ -187,9 +187,21 @@ private:
 
     // SpringForce(D, Rest, Stiffness) where Present; D is zero elsewhere. Without SignedZeros,
     // a component that is zero may have the other sign.
-    template <bool SignedZeros>
+    //
+    // Tame: every position the lanes read is tame, so D, Len and E are finite, even where the
+    // neighbour is absent and D is the way to whatever its slot holds. A spring at rest (E a
+    // zero) then gives zeros without the test of E, and an absent one gives zeros once its
+    // stretch is masked out before the scaling: a zero times the stiffness, and a finite
+    // direction times a zero, raise no flag. Only the signs of those zeros may differ from
+    // the plain step's, so Tame needs SignedZeros off.
+    template <bool SignedZeros, bool Tame>
     static TV3 Spring(const TV3& D, M Present, V Rest, V Stiffness, const TConstants& K) {
         const V Len = Length(D);
+        if constexpr (Tame) {
+            static_assert(!SignedZeros);
+            // Len - Rest is -E, rounded alike, but for the sign of a zero.
+            return SetLength<false>(D, Len, L::Keep(Present, Len - Rest) * Stiffness, K);
+        }
         const V E = Rest - Len;
         const M Pulls = L::And(Present, L::Greater(L::Abs(E), K.Zero));
         return Keep(Pulls, SetLength<SignedZeros>(D, Len, (-E) * Stiffness, K));
@@ -201,18 +213,20 @@ private:
     // ComputeLinkForce of one kind, from the positions of its A and B neighbours. Slack: the
     // springs' constant is a zero and the positions are tame, so D is finite
     // (see SlackSpringForce).
-    template <bool Folded, bool Slack, bool SignedZeros>
+    template <bool Folded, bool Slack, bool SignedZeros, bool Tame>
     static TV3 LinkForce(const TV3& P, const TV3& A, M HasA, const TV3& B, M HasB, V Rest, V Low,
                          V High, V Stiffness, const TConstants& K) {
-        const TV3 DA = FromToWhere<Folded>(HasA, P, A);
-        const TV3 DB = FromToWhere<Folded>(HasB, P, B);
+        // While tame, a way to a neighbour that is not there is finite, and the spring and the
+        // bend mask it out themselves.
+        const TV3 DA = Tame ? FromTo(P, A) : FromToWhere<Folded>(HasA, P, A);
+        const TV3 DB = Tame ? FromTo(P, B) : FromToWhere<Folded>(HasB, P, B);
         TV3 FA, FB;
         if constexpr (Slack) {
             FA = Slack3(SlackSpringForce<L>(DA.X, DA.Y, DA.Z, HasA, Low, High, Stiffness));
             FB = Slack3(SlackSpringForce<L>(DB.X, DB.Y, DB.Z, HasB, Low, High, Stiffness));
         } else {
-            FA = Spring<SignedZeros>(DA, HasA, Rest, Stiffness, K);
-            FB = Spring<SignedZeros>(DB, HasB, Rest, Stiffness, K);
+            FA = Spring<SignedZeros, Tame>(DA, HasA, Rest, Stiffness, K);
+            FB = Spring<SignedZeros, Tame>(DB, HasB, Rest, Stiffness, K);
         }
         return Add(Bend<SignedZeros>(DA, HasA, DB, HasB, K), Add(FA, FB));
     }
@@ -257,25 +271,24 @@ private:
 
     // ComputeLinkForce of every kind, each from its springs and its bend; without SignedZeros,
     // a force that is zero may have the other sign.
-    template <bool Folded, bool Slack, bool SignedZeros>
+    template <bool Folded, bool Slack, bool SignedZeros, bool Tame>
     static TLinkForces ExactLinkForces(const TWaveState& S, const TConstants& K,
                                        std::ptrdiff_t Slot, const std::ptrdiff_t* Shifts,
                                        const TMasks& Is, const TV3& P) {
         const auto At = [&](TWaveNeighbour N) { return Neighbour(S, Slot, Shifts, N); };
-        return {LinkForce<Folded, Slack, SignedZeros>(P, At(wnLeft), Is.Left, At(wnRight), Is.Right,
-                                                      K.RestLength, K.RestLow, K.RestHigh,
-                                                      K.Stiffness, K),
-                LinkForce<Folded, Slack, SignedZeros>(P, At(wnUp), Is.Up, At(wnDown), Is.Down,
-                                                      K.RestLength, K.RestLow, K.RestHigh,
-                                                      K.Stiffness, K),
-                LinkForce<Folded, Slack, SignedZeros>(P, At(wnUpLeft), L::And(Is.Up, Is.Left),
-                                                      At(wnDownRight), L::And(Is.Down, Is.Right),
-                                                      K.DiagonalRest, K.DiagonalLow, K.DiagonalHigh,
-                                                      K.ShearStiffness, K),
-                LinkForce<Folded, Slack, SignedZeros>(P, At(wnUpRight), L::And(Is.Up, Is.Right),
-                                                      At(wnDownLeft), L::And(Is.Down, Is.Left),
-                                                      K.DiagonalRest, K.DiagonalLow, K.DiagonalHigh,
-                                                      K.ShearStiffness, K)};
+        return {
+            LinkForce<Folded, Slack, SignedZeros, Tame>(P, At(wnLeft), Is.Left, At(wnRight),
+                                                        Is.Right, K.RestLength, K.RestLow,
+                                                        K.RestHigh, K.Stiffness, K),
+            LinkForce<Folded, Slack, SignedZeros, Tame>(P, At(wnUp), Is.Up, At(wnDown), Is.Down,
+                                                        K.RestLength, K.RestLow, K.RestHigh,
+                                                        K.Stiffness, K),
+            LinkForce<Folded, Slack, SignedZeros, Tame>(
+                P, At(wnUpLeft), L::And(Is.Up, Is.Left), At(wnDownRight), L::And(Is.Down, Is.Right),
+                K.DiagonalRest, K.DiagonalLow, K.DiagonalHigh, K.ShearStiffness, K),
+            LinkForce<Folded, Slack, SignedZeros, Tame>(
+                P, At(wnUpRight), L::And(Is.Up, Is.Right), At(wnDownLeft), L::And(Is.Down, Is.Left),
+                K.DiagonalRest, K.DiagonalLow, K.DiagonalHigh, K.ShearStiffness, K)};
     }
 
     // ComputeLinkForce of every kind. Slack: the springs' constant is a zero and the positions
@@ -291,7 +304,7 @@ private:
     // component of -0, and a sum that is not -0 gives the same sum with a zero of either sign
     // added, and is not -0 again. So unless the link forces are Stored, the bends are taken
     // as they are, and the exact forces leave out what only sets the sign of a zero.
-    template <bool Folded, bool Slack, bool Stored>
+    template <bool Folded, bool Slack, bool Stored, bool Tame>
     [[gnu::always_inline]] static inline TLinkForces
     LinkForces(const TWaveState& S, const TConstants& K, std::ptrdiff_t Slot,
                const std::ptrdiff_t* Shifts, const TMasks& Is, const TV3& P) {
@@ -312,7 +325,7 @@ private:
             }
             return SignedZeroLinkForces<Folded>(S, K, Slot, Shifts, Is, P);
         } else {
-            return ExactLinkForces<Folded, false, Stored>(S, K, Slot, Shifts, Is, P);
+            return ExactLinkForces<Folded, false, Stored, Tame>(S, K, Slot, Shifts, Is, P);
         }
     }
 
@@ -321,7 +334,7 @@ private:
     [[gnu::noinline]] static TLinkForces
     SignedZeroLinkForces(const TWaveState& S, const TConstants& K, std::ptrdiff_t Slot,
                          const std::ptrdiff_t* Shifts, const TMasks& Is, const TV3& P) {
-        return ExactLinkForces<Folded, true, true>(S, K, Slot, Shifts, Is, P);
+        return ExactLinkForces<Folded, true, true, false>(S, K, Slot, Shifts, Is, P);
     }
 
     // The vectors of one run. Lanes that hold no node of a wave being stepped (padding, or a
@@ -345,16 +358,21 @@ private:
             }
             const TMasks Masks(Node, S, Slot);
             if (K.Slack && !Flags.Wild) {
-                StepLanes<Final, Folded, true>(S, K, Slot, Run.Shifts.data(), Masks, Flags);
+                StepLanes<Final, Folded, true, false>(S, K, Slot, Run.Shifts.data(), Masks, Flags);
+            } else if (!Final && !Flags.Wild) {
+                // Tame springs only where the forces are not stored: their zeros may have the
+                // other sign. (A final run never takes this branch.)
+                StepLanes<Final, Folded, false, !Final>(S, K, Slot, Run.Shifts.data(), Masks,
+                                                        Flags);
             } else {
-                StepLanes<Final, Folded, false>(S, K, Slot, Run.Shifts.data(), Masks, Flags);
+                StepLanes<Final, Folded, false, false>(S, K, Slot, Run.Shifts.data(), Masks, Flags);
             }
         }
     }
 
     // Inlined into the run's loop: a call for every vector would spill and reload the
     // constants around it.
-    template <bool Final, bool Folded, bool Slack>
+    template <bool Final, bool Folded, bool Slack, bool Tame>
     [[gnu::always_inline]] static inline void
     StepLanes(TWaveState& S, const TConstants& K, std::ptrdiff_t Slot, const std::ptrdiff_t* Shifts,
               const TMasks& Is, TRunFlags& Flags) {
@@ -362,7 +380,7 @@ private:
         const TV3 Velocity = LoadNodes<Folded>(Is.Node, S, wfVelocityX, Slot);
 
         // ComputeForces, slot by slot in the order of the sum.
-        const TLinkForces Links = LinkForces<Folded, Slack, Final>(S, K, Slot, Shifts, Is, P);
+        const TLinkForces Links = LinkForces<Folded, Slack, Final, Tame>(S, K, Slot, Shifts, Is, P);
         const TV3& RowForce = Links.Row;
         const TV3& ColumnForce = Links.Column;
         const TV3& DiagonalForce = Links.Diagonal;

@@ -343,6 +343,9 @@ std::vector<TScenario> Scenarios() {
     } Zeros[] = {
         // Bends of -0.
         {"NegativeZeroBends", "NegativeZeroBendsUnstored", 4, TDisturb::NegativeZeroDepths},
+        // The same between stiff springs at rest: springs whose pull is a zero.
+        {"StiffNegativeZeroBends", "StiffNegativeZeroBendsUnstored", 0,
+         TDisturb::NegativeZeroDepths},
         // Springs of length zero whose ways are -0.
         {"CoincidentZeros", "CoincidentZerosUnstored", 0, TDisturb::CoincidentZeros},
     };
