@@ -204,7 +204,9 @@ private:
         }
         const V E = Rest - Len;
         const M Pulls = L::And(Present, L::Greater(L::Abs(E), K.Zero));
-        return Keep(Pulls, SetLength<SignedZeros>(D, Len, (-E) * Stiffness, K));
+        // Where the neighbour is absent, E is the rest length, and the plain step scales
+        // nothing: masked first, so that a stiffness too large for it raises no flag there.
+        return Keep(Pulls, SetLength<SignedZeros>(D, Len, (-L::Keep(Present, E)) * Stiffness, K));
     }
 
     // A spring force of SlackSpringForce as the kernel's own three vectors.

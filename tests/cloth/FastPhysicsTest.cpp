@@ -51,6 +51,8 @@ enum class TDisturb {
                             // length zero whose ways are -0
     Relinked,               // one node's link Which (in the order of TD3Node::Links) leads two
                             // rows further down: not a grid as built
+    HugeStiffness,          // every spring so stiff that its rest length times its stiffness
+                            // overflows, though no stretch does
     Reparam,                // one node's parameter Which (Stiffness, RestLength, ShearStiffness,
                             // BendFactor) a quarter larger: not a mesh BuildMesh makes
 };
@@ -206,6 +208,12 @@ void FastPhysics::Disturb(TDisturb How, int Which) {
         To = To->Down()->Down();
         break;
     }
+    case TDisturb::HugeStiffness:
+        for (TD3Node* M : Nodes()) {
+            M->Params.Stiffness = 0x1p1022;
+            M->Params.ShearStiffness = 0x1p1022;
+        }
+        break;
     case TDisturb::Reparam: {
         double* const Params[] = {&N.Params.Stiffness, &N.Params.RestLength,
                                   &N.Params.ShearStiffness, &N.Params.BendFactor};
@@ -358,6 +366,17 @@ std::vector<TScenario> Scenarios() {
         All.push_back(S);
         S.Name = Z.Unstored;
         S.Steps = 3;
+        All.push_back(S);
+    }
+    // A still cloth whose springs are so stiff that a spring of the whole rest length would
+    // pull with an overflow: no spring stretches that far, so no flag may come of it.
+    for (auto [Name, Steps] :
+         {std::pair{"HugeStiffness", 1}, std::pair{"HugeStiffnessUnstored", 3}}) {
+        TScenario S = Named(Name, 0);
+        S.Knocked = false;
+        S.Steps = Steps;
+        S.Frames = 1;
+        S.Disturb = TDisturb::HugeStiffness;
         All.push_back(S);
     }
     TScenario WaterWind = Named("WaterWind", 4);
