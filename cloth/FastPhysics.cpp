@@ -32,23 +32,16 @@ struct TWorkspace {
     std::int32_t Rows = 0;
     std::int32_t Columns = 0;
     std::uint64_t Generation = 0; // MeshGeneration() when Nodes was gathered; 0 for none
-    // The nodes in the order of their slots, for the layout of that width and folding (a width
-    // of 0 for none). A node's fields lie in separate arrays, so this order reads and writes
-    // each array line after line, where the order of the rows would take a new line of every
-    // array for each node.
+    // The nodes in the order of their slots, for the layout of that width and folding; empty
+    // until the gathered nodes are placed. A node's fields lie in separate arrays, so this order
+    // reads and writes each array line after line, where the order of the rows would take a new
+    // line of every array for each node.
     std::vector<TPlaced> BySlot;
     std::int32_t SlotsWidth = 0;
     bool SlotsFolded = false;
     // The nodes row after row in a frame of null pointers one node wide: a node's neighbours
     // in a built grid lie at fixed shifts from its place, the missing ones in the frame.
     std::vector<TD3Node*> Framed;
-
-    TD3Node* At(std::int32_t I, std::int32_t J) const {
-        if (I < 0 || I >= Rows || J < 0 || J >= Columns) {
-            return nullptr;
-        }
-        return Nodes[static_cast<std::size_t>(I * Columns + J)];
-    }
 };
 
 TWorkspace& Workspace() {
@@ -60,6 +53,7 @@ TWorkspace& Workspace() {
 // and there are at least two rows and two columns.
 bool GatherRows(TWorkspace& W) {
     W.Nodes.clear();
+    W.BySlot.clear();
     W.Rows = 0;
     W.Columns = 0;
     for (TD3Node* Row = Mesh; Row != nullptr; Row = Row->Down()) {
@@ -169,7 +163,7 @@ TPathKernel KernelOf(TStepPath Path) {
 
 // Puts the gathered nodes in the order of their slots in the layout for Width lanes.
 void PlaceBySlot(TWorkspace& W, std::int32_t Width, bool Fold) {
-    if (W.SlotsWidth == Width && W.SlotsFolded == Fold && W.BySlot.size() == W.Nodes.size()) {
+    if (!W.BySlot.empty() && W.SlotsWidth == Width && W.SlotsFolded == Fold) {
         return;
     }
     const TWaveLayout& Layout = W.State.Layout();
@@ -178,9 +172,10 @@ void PlaceBySlot(TWorkspace& W, std::int32_t Width, bool Fold) {
     W.BySlot.clear();
     for (std::int32_t I = 0; I < W.Rows; ++I) {
         for (std::int32_t J = 0; J < W.Columns; ++J) {
+            TD3Node* const N = W.Nodes[static_cast<std::size_t>(I * W.Columns + J)];
             const std::ptrdiff_t Place = (I + 1) * Row + J + 1;
-            W.Framed[static_cast<std::size_t>(Place)] = W.At(I, J);
-            W.BySlot.push_back({W.At(I, J), Layout.SlotOf(I, J), Place});
+            W.Framed[static_cast<std::size_t>(Place)] = N;
+            W.BySlot.push_back({N, Layout.SlotOf(I, J), Place});
         }
     }
     std::sort(
@@ -235,7 +230,6 @@ bool LoadGrid(TWorkspace& W, std::int32_t Width, bool Fold) {
         }
     }
     W.Generation = 0;
-    W.SlotsWidth = 0;
     if (!GatherRows(W)) {
         return false;
     }
