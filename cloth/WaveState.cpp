@@ -6,6 +6,17 @@
 
 namespace weft {
 
+namespace {
+
+// The first element of Block that starts a 64-byte line; Block holds a line's worth more than
+// it must, so that what follows it still fits.
+template <typename T> T* FirstOnLine(T* Block) {
+    const auto Address = reinterpret_cast<std::uintptr_t>(Block);
+    return Block + (64 - Address % 64) % 64 / sizeof(T);
+}
+
+} // namespace
+
 void TWaveState::Reshape(std::int32_t Rows, std::int32_t Columns, std::int32_t Width, bool Fold) {
     if (Block && Shape.Rows() == Rows && Shape.Columns() == Columns && Shape.Width() == Width &&
         Folded == Fold) {
@@ -22,12 +33,9 @@ void TWaveState::Reshape(std::int32_t Rows, std::int32_t Columns, std::int32_t W
     const std::size_t Lines = (Shape.Slots() + LineDoubles - 1) / LineDoubles;
     Stride = (Lines | 1) * LineDoubles;
     Block = std::make_unique<double[]>(Stride * wfCount + LineDoubles);
-    const auto Address = reinterpret_cast<std::uintptr_t>(Block.get());
-    const std::size_t Skip = (64 - Address % 64) % 64 / sizeof(double);
-    Base = Block.get() + Skip;
+    Base = FirstOnLine(Block.get());
     MaskBlock = std::make_unique<std::uint64_t[]>(Stride * lmCount + LineDoubles);
-    const auto MaskAddress = reinterpret_cast<std::uintptr_t>(MaskBlock.get());
-    MaskBase = MaskBlock.get() + (64 - MaskAddress % 64) % 64 / sizeof(std::uint64_t);
+    MaskBase = FirstOnLine(MaskBlock.get());
     FillMasks();
 }
 
