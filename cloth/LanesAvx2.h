@@ -1,5 +1,6 @@
-// Four nodes at a time: the lane operations of the wave kernel on AVX2. Include only inside a
-// region compiled for AVX2 (and without FMA: nothing may be contracted).
+// Four nodes at a time on AVX2. What each operation does is written once, with TScalarLanes
+// (LanesScalar.h). Include only inside a region compiled for AVX2 (and without FMA: nothing may
+// be contracted).
 #pragma once
 
 #include <immintrin.h>
@@ -30,24 +31,19 @@ struct TAvx2Lanes {
     }
     static V Splat(double A) { return _mm256_set1_pd(A); }
     static V Iota() { return _mm256_set_pd(3.0, 2.0, 1.0, 0.0); }
-    // The lanes of four words that are all ones; the others are zero.
     static M LoadMask(const std::uint64_t* P) {
         return _mm256_castsi256_pd(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(P)));
     }
     static V Sqrt(V A) { return _mm256_sqrt_pd(A); }
     static V Abs(V A) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), A); }
-    // A zero with the sign of A.
     static V SignOf(V A) { return _mm256_and_pd(A, _mm256_set1_pd(-0.0)); }
-    // The lanes that hold -0.
     static M NegativeZero(V A) {
         return _mm256_castsi256_pd(_mm256_cmpeq_epi64(
             _mm256_castpd_si256(A), _mm256_set1_epi64x(static_cast<long long>(1ull << 63))));
     }
-    // Ordered and signalling, as the plain step's COMISD: a NaN raises the invalid flag.
     static M Greater(V A, V B) { return _mm256_cmp_pd(A, B, _CMP_GT_OS); }
     static M Positive(V A) { return _mm256_cmp_pd(A, _mm256_setzero_pd(), _CMP_GT_OQ); }
-    static M Less(V A, V B) { return _mm256_cmp_pd(A, B, _CMP_LT_OQ); }
-    // A >= B, or either is NaN; quiet: raises no flag.
+    static M Less(V A, V B) { return _mm256_cmp_pd(A, B, _CMP_LT_OS); }
     static M NotBelow(V A, V B) { return _mm256_cmp_pd(A, B, _CMP_NLT_UQ); }
     static M And(M A, M B) { return _mm256_and_pd(A, B); }
     static bool Any(M A) { return _mm256_movemask_pd(A) != 0; }

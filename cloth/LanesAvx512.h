@@ -1,6 +1,7 @@
-// Eight nodes at a time: the lane operations of the wave kernel on AVX-512F, with a mask
-// register per comparison. Include only inside a region compiled for AVX-512F; nothing is
-// contracted into fused multiply-adds (-ffp-contract=off, and no FMA intrinsic is used).
+// Eight nodes at a time on AVX-512F, with a mask register per comparison. What each operation
+// does is written once, with TScalarLanes (LanesScalar.h). Include only inside a region
+// compiled for AVX-512F; nothing is contracted into fused multiply-adds (-ffp-contract=off,
+// and no FMA intrinsic is used).
 #pragma once
 
 #include <immintrin.h>
@@ -24,28 +25,23 @@ struct TAvx512Lanes {
     static void StoreWhere(M C, double* P, V A) { _mm512_mask_storeu_pd(P, C, A); }
     static V Splat(double A) { return _mm512_set1_pd(A); }
     static V Iota() { return _mm512_set_pd(7.0, 6.0, 5.0, 4.0, 3.0, 2.0, 1.0, 0.0); }
-    // The lanes of eight words that are all ones (or at least not zero).
     static M LoadMask(const std::uint64_t* P) {
         const __m512i Words = _mm512_loadu_si512(P);
         return _mm512_test_epi64_mask(Words, Words);
     }
     static V Sqrt(V A) { return _mm512_sqrt_pd(A); }
     static V Abs(V A) { return _mm512_abs_pd(A); }
-    // A zero with the sign of A.
     static V SignOf(V A) {
         return _mm512_castsi512_pd(
             _mm512_and_si512(_mm512_castpd_si512(A), _mm512_castpd_si512(_mm512_set1_pd(-0.0))));
     }
-    // The lanes that hold -0.
     static M NegativeZero(V A) {
         return _mm512_cmpeq_epi64_mask(_mm512_castpd_si512(A),
                                        _mm512_set1_epi64(static_cast<long long>(1ull << 63)));
     }
-    // Ordered and signalling, as the plain step's COMISD: a NaN raises the invalid flag.
     static M Greater(V A, V B) { return _mm512_cmp_pd_mask(A, B, _CMP_GT_OS); }
     static M Positive(V A) { return _mm512_cmp_pd_mask(A, _mm512_setzero_pd(), _CMP_GT_OQ); }
-    static M Less(V A, V B) { return _mm512_cmp_pd_mask(A, B, _CMP_LT_OQ); }
-    // A >= B, or either is NaN; quiet: raises no flag.
+    static M Less(V A, V B) { return _mm512_cmp_pd_mask(A, B, _CMP_LT_OS); }
     static M NotBelow(V A, V B) { return _mm512_cmp_pd_mask(A, B, _CMP_NLT_UQ); }
     static M And(M A, M B) { return static_cast<M>(A & B); }
     static bool Any(M A) { return A != 0; }

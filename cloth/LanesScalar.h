@@ -1,4 +1,32 @@
-// One node at a time: the lane operations of the wave kernel on plain doubles, for any machine.
+// The lanes of the wave kernel, and what every lane set must do; TScalarLanes below, one node
+// at a time on plain doubles for any machine, is the definition.
+//
+// A lane set (TScalarLanes, TSse2Lanes, TAvx2Lanes, TAvx512Lanes) steps Width nodes side by
+// side. V holds a double per lane and takes the arithmetic + - * / and unary - of binary64,
+// rounded to nearest, lane by lane; M holds a condition per lane. Every operation acts on each
+// lane alone (but Splat and Any), gives in it the bits TScalarLanes gives, and raises the
+// floating-point flags that TScalarLanes raises for any of the lanes, for every operand:
+// zeros of both signs, subnormals (nothing flushes them to zero), infinities and NaNs. Of two
+// NaN operands, the arithmetic may pass on either (the order of a commutative operation's
+// operands is the compiler's); no operand is ever a signalling NaN, which the step never makes.
+//
+//   Load, Store     Width doubles from or to P, which need not be aligned.
+//   Splat           A in every lane.
+//   LoadMask        Width words from P, each all ones (the lane holds) or zero.
+//   Sqrt            The correctly rounded root: invalid below -0, inexact as it rounds.
+//   Abs, SignOf     A without its sign; a zero with the sign of A. Bits only: no flag.
+//   NegativeZero    Whether A is -0. Quiet: no flag.
+//   Greater, Less   A > B, A < B. Signalling, as the plain step's comparisons: invalid where
+//                   either is NaN.
+//   Positive        A > 0. Quiet: a NaN is not positive, and raises nothing.
+//   NotBelow        Not A < B: A >= B, or either is NaN. Quiet.
+//   And, Either     Both conditions, either condition.
+//   Any             Whether the condition holds in some lane.
+//   Select, Keep    A where C holds, else B; A where C holds, else +0. Bits only: no flag.
+//   Or, Xor         The bits of A and B or-ed, xor-ed: no flag, whatever they hold.
+//
+// tests/cloth/LanesTest.cpp holds every lane set this processor has to this, operation by
+// operation, on every lane.
 #pragma once
 
 #include <bit>
@@ -17,29 +45,20 @@ struct TScalarLanes {
     static void Store(double* P, V A) { *P = A; }
     static V Splat(double A) { return A; }
     static V Iota() { return 0.0; }
-    // A word that is all ones, or zero.
     static M LoadMask(const std::uint64_t* P) { return *P != 0; }
     static V Sqrt(V A) { return std::sqrt(A); }
     static V Abs(V A) { return std::fabs(A); }
-    // A zero with the sign of A.
     static V SignOf(V A) { return std::copysign(0.0, A); }
-    // Whether A is -0.
-    static M NegativeZero(V A) { return A == 0.0 && std::signbit(A); }
-    // The comparison of the plain step: an unordered operand raises the invalid flag.
+    static M NegativeZero(V A) { return std::bit_cast<std::uint64_t>(A) == std::uint64_t{1} << 63; }
     static M Greater(V A, V B) { return A > B; }
-    // A length above zero; a NaN length raises nothing here.
-    static M Positive(V A) { return std::isgreater(A, 0.0); }
-    // Only for small whole numbers.
     static M Less(V A, V B) { return A < B; }
-    // A >= B, or either is NaN; quiet: raises no flag.
+    static M Positive(V A) { return std::isgreater(A, 0.0); }
     static M NotBelow(V A, V B) { return !std::isless(A, B); }
     static M And(M A, M B) { return A && B; }
     static M Either(M A, M B) { return A || B; }
     static bool Any(M A) { return A; }
     static V Select(M C, V A, V B) { return C ? A : B; }
-    // A where C holds, +0 elsewhere.
     static V Keep(M C, V A) { return C ? A : 0.0; }
-    // The bits of A and B or-ed: keeps a value alive without arithmetic that could raise a flag.
     static V Or(V A, V B) {
         return std::bit_cast<double>(std::bit_cast<std::uint64_t>(A) |
                                      std::bit_cast<std::uint64_t>(B));
