@@ -9,6 +9,15 @@
 
 namespace weft {
 
+// Lane K holds K.
+template <class L> typename L::V LaneNumbers() {
+    double Numbers[L::Width];
+    for (int K = 0; K < L::Width; ++K) {
+        Numbers[K] = K;
+    }
+    return L::Load(Numbers);
+}
+
 template <class L, TDividerOp Op> double RunDividerLoop(std::int64_t Rounds) {
     using V = typename L::V;
     constexpr int Chains = DividerChains;
@@ -17,7 +26,7 @@ template <class L, TDividerOp Op> double RunDividerLoop(std::int64_t Rounds) {
     const V Step = L::Splat(0x1p-20);
     const V Divisor = L::Splat(1.0 + 0x1p-7 + 0x1p-30);
     for (int K = 0; K < Chains; ++K) {
-        X[K] = L::Splat(1.0 + K / 16.0) + L::Iota() * L::Splat(1.0 / 64.0);
+        X[K] = L::Splat(1.0 + K / 16.0) + LaneNumbers<L>() * L::Splat(1.0 / 64.0);
         Sum[K] = L::Splat(0.0);
     }
     for (std::int64_t R = 0; R < Rounds; ++R) {

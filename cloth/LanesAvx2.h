@@ -30,7 +30,6 @@ struct TAvx2Lanes {
         _mm256_storeu_pd(P, _mm256_blendv_pd(_mm256_loadu_pd(P), A, C));
     }
     static V Splat(double A) { return _mm256_set1_pd(A); }
-    static V Iota() { return _mm256_set_pd(3.0, 2.0, 1.0, 0.0); }
     static M LoadMask(const std::uint64_t* P) {
         return _mm256_castsi256_pd(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(P)));
     }

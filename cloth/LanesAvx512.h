@@ -24,7 +24,6 @@ struct TAvx512Lanes {
     static V LoadWhere(M C, const double* P) { return _mm512_maskz_loadu_pd(C, P); }
     static void StoreWhere(M C, double* P, V A) { _mm512_mask_storeu_pd(P, C, A); }
     static V Splat(double A) { return _mm512_set1_pd(A); }
-    static V Iota() { return _mm512_set_pd(7.0, 6.0, 5.0, 4.0, 3.0, 2.0, 1.0, 0.0); }
     static M LoadMask(const std::uint64_t* P) {
         const __m512i Words = _mm512_loadu_si512(P);
         return _mm512_test_epi64_mask(Words, Words);

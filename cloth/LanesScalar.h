@@ -44,7 +44,6 @@ struct TScalarLanes {
     static V Load(const double* P) { return *P; }
     static void Store(double* P, V A) { *P = A; }
     static V Splat(double A) { return A; }
-    static V Iota() { return 0.0; }
     static M LoadMask(const std::uint64_t* P) { return *P != 0; }
     static V Sqrt(V A) { return std::sqrt(A); }
     static V Abs(V A) { return std::fabs(A); }

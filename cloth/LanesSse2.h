@@ -17,7 +17,6 @@ struct TSse2Lanes {
     static V Load(const double* P) { return _mm_loadu_pd(P); }
     static void Store(double* P, V A) { _mm_storeu_pd(P, A); }
     static V Splat(double A) { return _mm_set1_pd(A); }
-    static V Iota() { return _mm_set_pd(1.0, 0.0); }
     static M LoadMask(const std::uint64_t* P) {
         return _mm_castsi128_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(P)));
     }
