@@ -1,5 +1,5 @@
-// The loop that DividerLoop runs on one lane type. Include only in a translation unit that
-// instantiates it for one lane type, inside the region compiled for that lane type's
+// The loop that DividerLoop runs on one lane set. Include only in a translation unit that
+// instantiates it for one lane set, inside the region compiled for that lane set's
 // instruction set.
 #pragma once
 

@@ -13,16 +13,12 @@ struct TAvx2Lanes {
     using V = __m256d;
     using M = __m256d;
     static constexpr int Width = 4;
-    // Loads, stores and the arithmetic that could raise a flag can leave lanes out: the kernel
-    // may sweep folded runs.
     static constexpr bool Masked = true;
 
     static V Load(const double* P) { return _mm256_loadu_pd(P); }
     static void Store(double* P, V A) { _mm256_storeu_pd(P, A); }
-    // Loads and stores that touch only the lanes of C, the loads giving zeros elsewhere: lanes
-    // outside C may belong to nodes that are not being stepped. The store writes the other
-    // lanes back as it finds them, which no other thread can change meanwhile: a masked store
-    // (VMASKMOVPD) is microcoded on AMD processors, and this is 10% faster on Zen 3.
+    // The store writes the other lanes back as it finds them: a masked store (VMASKMOVPD) is
+    // microcoded on AMD processors, and this is 10% faster on Zen 3.
     static V LoadWhere(M C, const double* P) {
         return _mm256_maskload_pd(P, _mm256_castpd_si256(C));
     }
@@ -48,8 +44,7 @@ struct TAvx2Lanes {
     static bool Any(M A) { return _mm256_movemask_pd(A) != 0; }
     static V Select(M C, V A, V B) { return _mm256_blendv_pd(B, A, C); }
     static V Keep(M C, V A) { return _mm256_and_pd(C, A); }
-    // A - B where C holds, +0 elsewhere: the lanes outside C subtract zeros, which raises no
-    // flag.
+    // The lanes outside C subtract zeros, which raises no flag.
     static V SubWhere(M C, V A, V B) { return _mm256_sub_pd(Keep(C, A), Keep(C, B)); }
     static M Either(M A, M B) { return _mm256_or_pd(A, B); }
     static V Or(V A, V B) { return _mm256_or_pd(A, B); }

@@ -14,13 +14,10 @@ struct TAvx512Lanes {
     using V = __m512d;
     using M = __mmask8;
     static constexpr int Width = 8;
-    // Loads, stores and arithmetic can leave lanes out: the kernel may sweep folded runs.
     static constexpr bool Masked = true;
 
     static V Load(const double* P) { return _mm512_loadu_pd(P); }
     static void Store(double* P, V A) { _mm512_storeu_pd(P, A); }
-    // Loads and stores that touch only the lanes of C, the loads giving zeros elsewhere: lanes
-    // outside C may belong to nodes that are not being stepped.
     static V LoadWhere(M C, const double* P) { return _mm512_maskz_loadu_pd(C, P); }
     static void StoreWhere(M C, double* P, V A) { _mm512_mask_storeu_pd(P, C, A); }
     static V Splat(double A) { return _mm512_set1_pd(A); }
@@ -46,7 +43,6 @@ struct TAvx512Lanes {
     static bool Any(M A) { return A != 0; }
     static V Select(M C, V A, V B) { return _mm512_mask_blend_pd(C, B, A); }
     static V Keep(M C, V A) { return _mm512_maskz_mov_pd(C, A); }
-    // A - B where C holds, +0 elsewhere; masked lanes raise no flag.
     static V SubWhere(M C, V A, V B) { return _mm512_maskz_sub_pd(C, A, B); }
     static M Either(M A, M B) { return static_cast<M>(A | B); }
     // AVX-512F has the bitwise or of integers only.

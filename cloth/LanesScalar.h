@@ -25,6 +25,15 @@
 //   Select, Keep    A where C holds, else B; A where C holds, else +0. Bits only: no flag.
 //   Or, Xor         The bits of A and B or-ed, xor-ed: no flag, whatever they hold.
 //
+// A lane set whose Masked is true (AVX2, AVX-512F) can leave lanes out, so that the kernel may
+// sweep folded runs, where a lane outside C holds a node that is not being stepped:
+//   LoadWhere       Load where C holds, +0 elsewhere; the lanes outside C are not read.
+//   StoreWhere      Store where C holds; the other lanes keep what they hold, though they may
+//                   be read and written back (AVX2 does): all Width doubles from P must be
+//                   memory that nothing else writes meanwhile.
+//   SubWhere        A - B where C holds, +0 elsewhere; only the lanes of C can raise a flag.
+// Their definition is Keep(C, *P), Select(C, A, *P) and Keep(C, A) - Keep(C, B).
+//
 // tests/cloth/LanesTest.cpp holds every lane set this processor has to this, operation by
 // operation, on every lane.
 #pragma once
@@ -39,6 +48,7 @@ struct TScalarLanes {
     using V = double;
     using M = bool;
     static constexpr int Width = 1;
+    // Without LoadWhere, StoreWhere and SubWhere.
     static constexpr bool Masked = false;
 
     static V Load(const double* P) { return *P; }

@@ -32,12 +32,16 @@ enum class TLaneOp : std::int32_t {
     Keep,
     Or,
     Xor,
+    LoadWhere, // then only the lane sets whose Masked is true
+    StoreWhere,
+    SubWhere,
     Count
 };
 
 inline constexpr int MaxLanes = 8;
 
-// The operands, lane by lane: values A and B, masks C and D (words all ones or zero).
+// The operands, lane by lane: values A and B, masks C and D (words all ones or zero). StoreWhere
+// stores A over a copy of B.
 struct TLaneOperands {
     double A[MaxLanes];
     double B[MaxLanes];

@@ -11,11 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
-#include <algorithm>
 #include <iomanip>
 #include <iterator>
 #include <limits>
@@ -46,15 +46,16 @@ namespace {
 struct TLaneSet {
     TStepPath Path;
     int Width;
+    bool Masked;
     TLaneRun Run;
 };
 
 std::vector<TLaneSet> LaneSets() {
-    std::vector<TLaneSet> All{{TStepPath::Scalar, 1, RunScalar}};
+    std::vector<TLaneSet> All{{TStepPath::Scalar, 1, false, RunScalar}};
 #if defined(__x86_64__)
-    All.push_back({TStepPath::Sse2, 2, RunSse2});
-    All.push_back({TStepPath::Avx2, 4, RunLaneOpAvx2});
-    All.push_back({TStepPath::Avx512, 8, RunLaneOpAvx512});
+    All.push_back({TStepPath::Sse2, 2, false, RunSse2});
+    All.push_back({TStepPath::Avx2, 4, true, RunLaneOpAvx2});
+    All.push_back({TStepPath::Avx512, 8, true, RunLaneOpAvx512});
 #endif
     return All;
 }
@@ -82,6 +83,7 @@ struct TOpRow {
     int Reads;
     TShape Shape;
     TRaises Raises;
+    bool Masked = false; // only in the lane sets whose Masked is true
 };
 
 constexpr TOpRow OpRows[] = {
@@ -108,6 +110,9 @@ constexpr TOpRow OpRows[] = {
     {TLaneOp::Keep, "Keep", rdA | rdC, TShape::Lanewise, TRaises::Nothing},
     {TLaneOp::Or, "Or", rdA | rdB, TShape::Lanewise, TRaises::Nothing},
     {TLaneOp::Xor, "Xor", rdA | rdB, TShape::Lanewise, TRaises::Nothing},
+    {TLaneOp::LoadWhere, "LoadWhere", rdA | rdC, TShape::Lanewise, TRaises::Nothing, true},
+    {TLaneOp::StoreWhere, "StoreWhere", rdA | rdB | rdC, TShape::Lanewise, TRaises::Nothing, true},
+    {TLaneOp::SubWhere, "SubWhere", rdA | rdB | rdC, TShape::Lanewise, TRaises::Arithmetic, true},
 };
 static_assert(std::size(OpRows) == static_cast<std::size_t>(TLaneOp::Count));
 
@@ -223,7 +228,8 @@ bool ReadsNaN(const TOpRow& Row, const TLaneCase& Case) {
 bool SameLane(const TOpRow& Row, const TLaneCase& Case, std::uint64_t Want, std::uint64_t Got) {
     if (Row.Raises == TRaises::Arithmetic && (Row.Reads & rdB) && std::isnan(Case.A) &&
         std::isnan(Case.B)) {
-        return std::isnan(std::bit_cast<double>(Want)) && std::isnan(std::bit_cast<double>(Got));
+        return Want == Got ||
+               (std::isnan(std::bit_cast<double>(Want)) && std::isnan(std::bit_cast<double>(Got)));
     }
     return Want == Got;
 }
@@ -252,8 +258,10 @@ std::string LanesText(const TLaneCase* Lanes, int Width, int Reads) {
 
 std::string FlagsText(int Flags) {
     std::string Text;
-    for (const auto& [Flag, Name] : {std::pair{FE_INVALID, "invalid"}, {FE_DIVBYZERO, "divbyzero"},
-                                     {FE_OVERFLOW, "overflow"}, {FE_UNDERFLOW, "underflow"},
+    for (const auto& [Flag, Name] : {std::pair{FE_INVALID, "invalid"},
+                                     {FE_DIVBYZERO, "divbyzero"},
+                                     {FE_OVERFLOW, "overflow"},
+                                     {FE_UNDERFLOW, "underflow"},
                                      {FE_INEXACT, "inexact"}}) {
         if (Flags & Flag) {
             Text += Text.empty() ? "" : " ";
@@ -286,7 +294,9 @@ std::vector<TContractCase> ContractCases() {
     std::vector<TContractCase> All;
     for (const TLaneSet& Set : LaneSets()) {
         for (const TOpRow& Op : OpRows) {
-            All.push_back({Set, Op});
+            if (Set.Masked || !Op.Masked) {
+                All.push_back({Set, Op});
+            }
         }
     }
     return All;
@@ -325,7 +335,8 @@ TEST_P(LaneContract, EveryLaneGivesTheBitsAndFlagsOfTheDefinition) {
         if (!Same && ++Faults <= 10) {
             ADD_FAILURE() << LanesText(Lanes, Set.Width, Row.Reads) << "\n  gave     "
                           << ResultText(Got, Set.Width) << "\n  expected "
-                          << ResultText(Want, Set.Width) << " (flags allowed: " << FlagsText(Allowed) << ")";
+                          << ResultText(Want, Set.Width)
+                          << " (flags allowed: " << FlagsText(Allowed) << ")";
         }
     };
     std::vector<TLaneCase> Lanes(static_cast<std::size_t>(Set.Width));

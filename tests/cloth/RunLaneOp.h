@@ -77,6 +77,29 @@ template <class L> void RunLaneOp(TLaneOp Op, const TLaneOperands& In, std::uint
         return Value(L::Or(A, B));
     case TLaneOp::Xor:
         return Value(L::Xor(A, B));
+    // The lane sets without these give their definition (LanesScalar.h).
+    case TLaneOp::LoadWhere:
+        if constexpr (L::Masked) {
+            return Value(L::LoadWhere(C, In.A));
+        } else {
+            return Value(L::Keep(C, A));
+        }
+    case TLaneOp::StoreWhere:
+        if constexpr (L::Masked) {
+            double Memory[MaxLanes];
+            std::memcpy(Memory, In.B, sizeof Memory);
+            L::StoreWhere(C, Memory, A);
+            std::memcpy(Out, Memory, sizeof(double) * L::Width);
+            return;
+        } else {
+            return Value(L::Select(C, A, B));
+        }
+    case TLaneOp::SubWhere:
+        if constexpr (L::Masked) {
+            return Value(L::SubWhere(C, A, B));
+        } else {
+            return Value(L::Keep(C, A) - L::Keep(C, B));
+        }
     case TLaneOp::Count:
         break;
     }
