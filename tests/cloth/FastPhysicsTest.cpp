@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -696,6 +697,10 @@ TEST_F(FastPhysicsTest, TheFastestPathIsOneThisProcessorRuns) {
     EXPECT_TRUE(StepPathAvailable(Fastest));
     EXPECT_TRUE(StepPathAvailable(TStepPath::Plain));
     EXPECT_TRUE(StepPathAvailable(TStepPath::Scalar));
+    // Under an emulated processor, the run is told which path is its widest.
+    if (const char* Expected = std::getenv("WEFT_FASTEST_STEP_PATH")) {
+        EXPECT_STREQ(Expected, StepPathName(Fastest));
+    }
 }
 
 } // namespace
