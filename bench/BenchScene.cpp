@@ -9,6 +9,7 @@
 #include "raster/FrameBuffers.h"
 #include "raster/Renderer.h"
 
+#include <string>
 #include <time.h>
 
 namespace weft {
@@ -137,6 +138,17 @@ double ThreadSeconds() {
     timespec Now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
     return static_cast<double>(Now.tv_sec) + static_cast<double>(Now.tv_nsec) * 1e-9;
+}
+
+bool StopUnlessRanOn(benchmark::State& State, TStepPath Path, const TStepReport& Report) {
+    if (Report.Ran == Path) {
+        return false;
+    }
+    const std::string Error = std::string(StepPathName(Path)) + " was asked for, " +
+                              StepPathName(Report.Ran) + " ran (" + StepFallbackName(Report.Why) +
+                              ")";
+    State.SkipWithError(Error.c_str());
+    return true;
 }
 
 std::vector<TStepPath> BenchPaths() {

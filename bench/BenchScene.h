@@ -79,6 +79,10 @@ template <class TPart> double TimeIteration(benchmark::State& State, TPart&& Par
 // less than the window's work.
 bool StopUnlessMoving(benchmark::State& State);
 
+// Stops the case with an error, and says why, when a frame asked of Path ran on another: the
+// figures of a fast path that fell back to the plain step would be the plain step's.
+bool StopUnlessRanOn(benchmark::State& State, TStepPath Path, const TStepReport& Report);
+
 // The paths this processor runs, Plain first.
 std::vector<TStepPath> BenchPaths();
 

@@ -91,16 +91,17 @@ void WholeFrame(benchmark::State& State, TFrameSize Size, TBenchCloth Cloth, TSt
     if (SetUpView(State, Size, Cloth, Start)) {
         for (auto _ : State) {
             Start.Restore();
+            TStepReport Report;
             TimeIteration(State, [&] {
                 ++TickCount;
                 ClearFrame();
                 MaxStep = 0;
-                RunSubstepsOn(Path, SubSteps);
+                Report = RunSubstepsOn(Path, SubSteps);
                 Recenter();
                 RenderMesh(MeshColor);
                 benchmark::ClobberMemory();
             });
-            if (StopUnlessMoving(State)) {
+            if (StopUnlessRanOn(State, Path, Report) || StopUnlessMoving(State)) {
                 break;
             }
         }

@@ -1,7 +1,8 @@
 // The physics of one frame (SubSteps substeps) on every path, the recentering that ends a frame,
 // and the divide unit's floor under the physics. Every timed frame starts from the same saved
-// moving cloth; only the frame itself is timed. The plain path is the baseline: compare the
-// figures of one run with each other.
+// moving cloth; only the frame itself is timed, and a case whose frame fell back to the plain
+// step stops with an error. The plain path is the baseline: compare the figures of one run with
+// each other.
 #include "BenchScene.h"
 #include "DividerFloor.h"
 
@@ -55,8 +56,9 @@ void Physics(benchmark::State& State, TBenchCloth Cloth, TStepPath Path, std::in
     for (auto _ : State) {
         Start.Restore();
         MaxStep = 0;
-        Seconds += TimeIteration(State, [&] { RunSubstepsOn(Path, Count); });
-        if (StopUnlessMoving(State)) {
+        TStepReport Report;
+        Seconds += TimeIteration(State, [&] { Report = RunSubstepsOn(Path, Count); });
+        if (StopUnlessRanOn(State, Path, Report) || StopUnlessMoving(State)) {
             break;
         }
     }
@@ -100,8 +102,9 @@ void PhysicsAfter(benchmark::State& State, TBenchCloth Cloth, TStepPath Path, TP
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         MaxStep = 0;
-        TimeIteration(State, [&] { RunSubstepsOn(Path, SubSteps); });
-        if (StopUnlessMoving(State)) {
+        TStepReport Report;
+        TimeIteration(State, [&] { Report = RunSubstepsOn(Path, SubSteps); });
+        if (StopUnlessRanOn(State, Path, Report) || StopUnlessMoving(State)) {
             break;
         }
     }
@@ -117,7 +120,11 @@ void PhysicsAtRest(benchmark::State& State, TBenchCloth Cloth, TStepPath Path) {
     for (auto _ : State) {
         Start.Restore();
         MaxStep = 0;
-        TimeIteration(State, [&] { RunSubstepsOn(Path, SubSteps); });
+        TStepReport Report;
+        TimeIteration(State, [&] { Report = RunSubstepsOn(Path, SubSteps); });
+        if (StopUnlessRanOn(State, Path, Report)) {
+            break;
+        }
         if (MaxStep != 0.0 || Halted) {
             State.SkipWithError("the cloth was not at rest");
             break;

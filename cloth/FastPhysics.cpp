@@ -218,28 +218,28 @@ bool LoadBuiltGrid(TWorkspace& W) {
 }
 
 // The mesh as a built grid, loaded into W's arrays laid out for Width lanes (see
-// LoadBuiltGrid); false when it is not one. The nodes of an earlier run are taken again
-// without a walk through the links (which must wait for each node in turn) when no node has
+// LoadBuiltGrid); NotAGrid or NotBuilt when it is not one. The nodes of an earlier run are taken
+// again without a walk through the links (which must wait for each node in turn) when no node has
 // been released since and the links still make exactly that grid from Mesh.
-bool LoadGrid(TWorkspace& W, std::int32_t Width, bool Fold) {
+TStepFallback LoadGrid(TWorkspace& W, std::int32_t Width, bool Fold) {
     if (W.Generation == MeshGeneration() && !W.Nodes.empty() && W.Nodes.front() == Mesh) {
         W.State.Reshape(W.Rows, W.Columns, Width, Fold);
         PlaceBySlot(W, Width, Fold);
         if (LoadBuiltGrid(W)) {
-            return true;
+            return TStepFallback::None;
         }
     }
     W.Generation = 0;
     if (!GatherRows(W)) {
-        return false;
+        return TStepFallback::NotAGrid;
     }
     W.State.Reshape(W.Rows, W.Columns, Width, Fold);
     PlaceBySlot(W, Width, Fold);
     if (!LoadBuiltGrid(W)) {
-        return false;
+        return TStepFallback::NotBuilt;
     }
     W.Generation = MeshGeneration();
-    return true;
+    return TStepFallback::None;
 }
 
 void Store(TWorkspace& W, const TVec3& GravityForce) {
@@ -283,10 +283,11 @@ void TestViewBox(const TWorkspace& W) {
     }
 }
 
-void RunPlain(std::int32_t Count) {
+TStepReport RunPlain(std::int32_t Count, TStepFallback Why) {
     for (std::int32_t S = 0; S < Count; ++S) {
         Substep(*Mesh);
     }
+    return {TStepPath::Plain, Why};
 }
 
 } // namespace
@@ -305,6 +306,13 @@ const char* StepPathName(TStepPath Path) {
         return "Avx512";
     }
     return "Unknown";
+}
+
+const char* StepFallbackName(TStepFallback Why) {
+    constexpr const char* Names[] = {"None",     "NothingToRun", "Unavailable",
+                                     "NotAGrid", "NotBuilt",     "NotFinite"};
+    const auto At = static_cast<std::size_t>(Why);
+    return At < std::size(Names) ? Names[At] : "Unknown";
 }
 
 std::int32_t StepPathWidth(TStepPath Path) {
@@ -341,22 +349,30 @@ TStepPath FastestStepPath() {
     return Fastest;
 }
 
-void RunSubsteps(std::int32_t Count) {
-    RunSubstepsOn(FastestStepPath(), Count);
+TStepReport RunSubsteps(std::int32_t Count) {
+    return RunSubstepsOn(FastestStepPath(), Count);
 }
 
-void RunSubstepsOn(TStepPath Path, std::int32_t Count) {
+TStepReport RunSubstepsOn(TStepPath Path, std::int32_t Count) {
     if (Mesh == nullptr || Count <= 0) {
-        return;
+        return {TStepPath::Plain, TStepFallback::NothingToRun};
+    }
+    if (Path == TStepPath::Plain) {
+        return RunPlain(Count, TStepFallback::None);
+    }
+    const TPathKernel Kernel = KernelOf(Path);
+    if (Kernel.Substep == nullptr || !StepPathAvailable(Path)) {
+        return RunPlain(Count, TStepFallback::Unavailable);
     }
     TWorkspace& W = Workspace();
-    const TPathKernel Kernel = KernelOf(Path);
+    if (const TStepFallback Why = LoadGrid(W, Kernel.Width, Kernel.Fold);
+        Why != TStepFallback::None) {
+        return RunPlain(Count, Why);
+    }
     TWaveConstants C;
     TVec3 GravityForce;
-    if (Kernel.Substep == nullptr || !StepPathAvailable(Path) ||
-        !LoadGrid(W, Kernel.Width, Kernel.Fold) || !ConstantsOf(*Mesh, C, GravityForce)) {
-        RunPlain(Count);
-        return;
+    if (!ConstantsOf(*Mesh, C, GravityForce)) {
+        return RunPlain(Count, TStepFallback::NotFinite);
     }
 
     for (double& Lane : W.State.MoveSquareLanes) {
@@ -388,6 +404,7 @@ void RunSubstepsOn(TStepPath Path, std::int32_t Count) {
         }
     }
     Store(W, GravityForce);
+    return {Path, TStepFallback::None};
 }
 
 } // namespace weft

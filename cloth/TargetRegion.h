@@ -2,7 +2,11 @@
 // or WEFT_BEGIN_AVX512 and WEFT_END_TARGET: GCC's target pragma, or Clang's target attribute
 // given to every function of the region. Include everything the region does not need compiled
 // for that instruction set before it begins: an inline function of a shared header compiled
-// inside could be the copy the linker keeps for the whole program.
+// inside could be the copy the linker keeps for the whole program, which would then die of an
+// illegal instruction on a processor without that set. Name every function of a region after
+// its instruction set or its lane type (WaveSubstepAvx2, TWaveKernel<TAvx512Lanes>): the test
+// weft_baseline (tests/CheckBaseline.sh) fails on an AVX instruction in any other function, and
+// the weft_nehalem_* tests run the program's code on an emulated processor without AVX.
 //
 // In GCC, a region also silences the uninitialised-variable warnings: GCC 12's
 // _mm512_undefined_pd, behind _mm512_sqrt_pd, initialises a variable with itself on purpose.

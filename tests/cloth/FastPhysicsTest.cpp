@@ -1,8 +1,9 @@
 // RunSubsteps on every path this processor has against the plain Substep: the same runs from
 // the same start, compared bit for bit (any NaN as any other) in every node's position,
 // velocity, normal and force slots, in MaxStep and Halted after every frame, and in the
-// floating-point error flags each frame's substeps raise.
+// floating-point error flags each frame's substeps raise; and the path each run reports.
 #include "ClothFixture.h"
+#include "Fnv1a.h"
 
 #include "cloth/FastPhysics.h"
 #include "cloth/MeshOps.h"
@@ -12,15 +13,20 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
 
 namespace weft {
 
-// A path prints as its name; in weft itself, where the test printer looks for it.
+// A path and a report print as names; in weft itself, where the test printer looks for them.
 static void PrintTo(TStepPath Path, std::ostream* Out) {
     *Out << StepPathName(Path);
+}
+
+static void PrintTo(const TStepReport& Report, std::ostream* Out) {
+    *Out << "{" << StepPathName(Report.Ran) << ", " << StepFallbackName(Report.Why) << "}";
 }
 
 namespace {
@@ -73,6 +79,8 @@ struct TScenario {
     TScreenCenter Center{220, 164};
     bool MustHalt = false; // the run is meant to leave the view box
     int Raises = 0;        // the error flags the run is meant to raise
+    // Why the runs from the disturbance on fall back to the plain step; None: they never do.
+    TStepFallback Fallback = TStepFallback::None;
 };
 
 void PrintTo(const TScenario& S, std::ostream* Out) {
@@ -110,19 +118,12 @@ constexpr const char* FieldNames[] = {
     "Position",     "Velocity",     "Normal",       "GravityForce", "LinkForce[1]",
     "LinkForce[2]", "LinkForce[3]", "LinkForce[4]", "DampingForce", "NetForce"};
 
-std::uint64_t Fnv1a(std::uint64_t Hash, const void* Data, std::size_t Bytes) {
-    const auto* P = static_cast<const unsigned char*>(Data);
-    for (std::size_t I = 0; I < Bytes; ++I) {
-        Hash = (Hash ^ P[I]) * 0x100000001B3ull;
-    }
-    return Hash;
-}
-
 struct TFrameRecord {
     std::uint64_t Hash; // of every node's state
     double MaxStep;
     bool Halted;
     int Flags;
+    TStepReport Report;
 };
 
 struct TRunRecord {
@@ -260,16 +261,16 @@ TRunRecord FastPhysics::RunScenario(const TScenario& S, TStepPath Path) {
         }
         MaxStep = S.MaxStepAt;
         std::feclearexcept(FE_ALL_EXCEPT);
-        RunSubstepsOn(Path, SubSteps);
+        const TStepReport Report = RunSubstepsOn(Path, SubSteps);
         const int Flags = std::fetestexcept(ErrorFlags);
         std::feclearexcept(FE_ALL_EXCEPT);
 
-        std::uint64_t Hash = 0xCBF29CE484222325ull;
+        std::uint64_t Hash = Fnv1aStart;
         for (const TD3Node* N : Nodes()) {
             const TNodeState State = StateOf(*N);
             Hash = Fnv1a(Hash, &State, sizeof State);
         }
-        Record.Frames.push_back({Hash, MaxStep, Halted, Flags});
+        Record.Frames.push_back({Hash, MaxStep, Halted, Flags, Report});
 
         if (WindMode) {
             PinColumn();
@@ -445,41 +446,45 @@ std::vector<TScenario> Scenarios() {
         TDisturb How;
         int Raises;
         bool Halts;
+        TStepFallback Fallback; // from the disturbance on
         int At = 0;
         int Which = 0;
     };
+    // Why the runs fall back; Fast: they do not.
+    constexpr TStepFallback Fast = TStepFallback::None, NotBuilt = TStepFallback::NotBuilt,
+                            NotAGrid = TStepFallback::NotAGrid;
     const TDisturbed Disturbed[] = {
-        {"NaNPosition", 0, TDisturb::NaNPosition, FE_INVALID, false},
-        {"InfinitePosition", 1, TDisturb::InfinitePosition, FE_INVALID, false},
-        {"InfiniteVelocity", 4, TDisturb::InfiniteVelocity, FE_INVALID, false},
-        {"HugePosition", 2, TDisturb::HugePosition, FE_OVERFLOW | FE_INVALID, false},
-        {"HeavyNode", 3, TDisturb::HeavyNode, 0, false},
-        {"FarAway", 0, TDisturb::FarAway, 0, true},
+        {"NaNPosition", 0, TDisturb::NaNPosition, FE_INVALID, false, Fast},
+        {"InfinitePosition", 1, TDisturb::InfinitePosition, FE_INVALID, false, Fast},
+        {"InfiniteVelocity", 4, TDisturb::InfiniteVelocity, FE_INVALID, false, Fast},
+        {"HugePosition", 2, TDisturb::HugePosition, FE_OVERFLOW | FE_INVALID, false, Fast},
+        {"HeavyNode", 3, TDisturb::HeavyNode, 0, false, NotBuilt},
+        {"FarAway", 0, TDisturb::FarAway, 0, true, Fast},
         // Between runs of the same mesh: the grid gathered before is taken again only while
         // it still is that grid.
-        {"HeavyNodeLater", 3, TDisturb::HeavyNode, 0, false, 2},
-        {"CutLinkLater", 0, TDisturb::CutLink, 0, false, 2},
-        {"RebuiltLater", 4, TDisturb::Rebuilt, 0, false, 2},
-        {"Yanked", 1, TDisturb::Yanked, 0, false},
-        {"Coincident", 0, TDisturb::Coincident, 0, false},
-        {"CoincidentWater", 4, TDisturb::Coincident, 0, false},
-        {"NegativeZeroSprings", 4, TDisturb::NegativeZeroSprings, 0, false},
-        {"PushingBends", 4, TDisturb::PushingBends, 0, false},
-        {"NegativeZeroBendFactor", 4, TDisturb::NegativeZeroBendFactor, 0, false},
+        {"HeavyNodeLater", 3, TDisturb::HeavyNode, 0, false, NotBuilt, 2},
+        {"CutLinkLater", 0, TDisturb::CutLink, 0, false, NotAGrid, 2},
+        {"RebuiltLater", 4, TDisturb::Rebuilt, 0, false, Fast, 2},
+        {"Yanked", 1, TDisturb::Yanked, 0, false, Fast},
+        {"Coincident", 0, TDisturb::Coincident, 0, false, Fast},
+        {"CoincidentWater", 4, TDisturb::Coincident, 0, false, Fast},
+        {"NegativeZeroSprings", 4, TDisturb::NegativeZeroSprings, 0, false, Fast},
+        {"PushingBends", 4, TDisturb::PushingBends, 0, false, Fast},
+        {"NegativeZeroBendFactor", 4, TDisturb::NegativeZeroBendFactor, 0, false, Fast},
         // Each link and parameter that makes a node one of a built grid, changed between runs
         // of the same mesh.
-        {"LeftRelinked", 0, TDisturb::Relinked, 0, false, 2, 0},
-        {"RightRelinked", 0, TDisturb::Relinked, 0, false, 2, 1},
-        {"UpRelinked", 0, TDisturb::Relinked, 0, false, 2, 2},
-        {"DownRelinked", 0, TDisturb::Relinked, 0, false, 2, 3},
-        {"UpLeftRelinked", 0, TDisturb::Relinked, 0, false, 2, 4},
-        {"DownRightRelinked", 0, TDisturb::Relinked, 0, false, 2, 5},
-        {"UpRightRelinked", 0, TDisturb::Relinked, 0, false, 2, 6},
-        {"DownLeftRelinked", 0, TDisturb::Relinked, 0, false, 2, 7},
-        {"StiffnessChanged", 0, TDisturb::Reparam, 0, false, 2, 0},
-        {"RestLengthChanged", 0, TDisturb::Reparam, 0, false, 2, 1},
-        {"ShearStiffnessChanged", 0, TDisturb::Reparam, 0, false, 2, 2},
-        {"BendFactorChanged", 0, TDisturb::Reparam, 0, false, 2, 3},
+        {"LeftRelinked", 0, TDisturb::Relinked, 0, false, NotBuilt, 2, 0},
+        {"RightRelinked", 0, TDisturb::Relinked, 0, false, NotBuilt, 2, 1},
+        {"UpRelinked", 0, TDisturb::Relinked, 0, false, NotBuilt, 2, 2},
+        {"DownRelinked", 0, TDisturb::Relinked, 0, false, NotBuilt, 2, 3},
+        {"UpLeftRelinked", 0, TDisturb::Relinked, 0, false, NotBuilt, 2, 4},
+        {"DownRightRelinked", 0, TDisturb::Relinked, 0, false, NotBuilt, 2, 5},
+        {"UpRightRelinked", 0, TDisturb::Relinked, 0, false, NotBuilt, 2, 6},
+        {"DownLeftRelinked", 0, TDisturb::Relinked, 0, false, NotBuilt, 2, 7},
+        {"StiffnessChanged", 0, TDisturb::Reparam, 0, false, NotBuilt, 2, 0},
+        {"RestLengthChanged", 0, TDisturb::Reparam, 0, false, NotBuilt, 2, 1},
+        {"ShearStiffnessChanged", 0, TDisturb::Reparam, 0, false, NotBuilt, 2, 2},
+        {"BendFactorChanged", 0, TDisturb::Reparam, 0, false, NotBuilt, 2, 3},
     };
     for (const TDisturbed& D : Disturbed) {
         TScenario S = Named(D.Name, D.Preset);
@@ -489,6 +494,7 @@ std::vector<TScenario> Scenarios() {
         S.Frames = D.At + 4;
         S.Raises = D.Raises;
         S.MustHalt = D.Halts;
+        S.Fallback = D.Fallback;
         All.push_back(S);
     }
     return All;
@@ -526,21 +532,160 @@ TEST_P(FastPhysics, MatchesThePlainStepBitForBit) {
     EXPECT_EQ(S.Raises, Raises);
 }
 
+// Every frame of the runs above ran on the path asked for, or fell back for the reason the
+// scenario gives from its disturbance on: a fast step that quietly ran the plain one would
+// pass the comparison of bits.
+TEST_P(FastPhysics, ReportsThePathThatRan) {
+    const auto& [S, Path] = GetParam();
+    const TRunRecord Fast = RunScenario(S, Path);
+    const TStepFallback Unavailable =
+        StepPathAvailable(Path) ? TStepFallback::None : TStepFallback::Unavailable;
+    for (std::size_t F = 0; F < Fast.Frames.size(); ++F) {
+        TStepFallback Why = static_cast<int>(F) >= S.DisturbAt ? S.Fallback : TStepFallback::None;
+        if (S.Steps <= 0) {
+            Why = TStepFallback::NothingToRun;
+        } else if (Unavailable != TStepFallback::None) {
+            Why = Unavailable;
+        }
+        const TStepReport Expected{Why == TStepFallback::None ? Path : TStepPath::Plain, Why};
+        EXPECT_EQ(Expected, Fast.Frames[F].Report) << "frame " << F;
+    }
+}
+
+// A case of a table crossed with the paths: "Water_Avx2".
+const auto CaseAndPathName = [](const auto& Info) {
+    return std::string(std::get<0>(Info.param).Name) + "_" + StepPathName(std::get<1>(Info.param));
+};
+
+// Every path but Plain, whether this processor runs it or not.
+const auto LanePaths =
+    ::testing::Values(TStepPath::Scalar, TStepPath::Sse2, TStepPath::Avx2, TStepPath::Avx512);
+
 INSTANTIATE_TEST_SUITE_P(Runs, FastPhysics,
-                         ::testing::Combine(::testing::ValuesIn(Scenarios()),
-                                            ::testing::Values(TStepPath::Scalar, TStepPath::Sse2,
-                                                              TStepPath::Avx2, TStepPath::Avx512)),
-                         [](const auto& Info) {
-                             return std::string(std::get<0>(Info.param).Name) + "_" +
-                                    StepPathName(std::get<1>(Info.param));
-                         });
+                         ::testing::Combine(::testing::ValuesIn(Scenarios()), LanePaths),
+                         CaseAndPathName);
+
+// A knocked cloth of a preset (-1: the material of program start) at its own grid, or at Grid
+// nodes a side.
+struct TClothCase {
+    const char* Name;
+    int Preset;
+    int Grid = 0;
+};
+
+void PrintTo(const TClothCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
+
+void BuildKnocked(const TClothCase& C) {
+    ResetGlobals();
+    if (C.Preset >= 0) {
+        ApplyPreset(C.Preset);
+    }
+    if (C.Grid > 0) {
+        GridSize = C.Grid;
+    }
+    ScreenCenter = {10 * GridSize, 10 * GridSize};
+    RandomSeed(19700101);
+    BuildMesh();
+    Recenter();
+    Knock(KnockAmplitude());
+}
+
+class StepPathRuns : public ClothTest,
+                     public ::testing::WithParamInterface<std::tuple<TClothCase, TStepPath>> {};
+
+// Every cloth the window runs, and grids far larger, on the path asked for.
+TEST_P(StepPathRuns, OnThePathAskedFor) {
+    const auto& [C, Path] = GetParam();
+    if (!StepPathAvailable(Path)) {
+        GTEST_SKIP() << StepPathName(Path) << " is not available on this processor";
+    }
+    BuildKnocked(C);
+    // The second run takes the grid gathered by the first.
+    for (int Run = 0; Run < 2; ++Run) {
+        EXPECT_EQ((TStepReport{Path, TStepFallback::None}), RunSubstepsOn(Path, 2))
+            << "run " << Run;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cloths, StepPathRuns,
+    ::testing::Combine(::testing::Values(TClothCase{"Start", -1}, TClothCase{"Normal", 0},
+                                         TClothCase{"Dance", 1}, TClothCase{"Spring", 2},
+                                         TClothCase{"Angry", 3}, TClothCase{"Water", 4},
+                                         TClothCase{"Grid64", 0, 64}, TClothCase{"Grid128", 2, 128},
+                                         TClothCase{"Grid256", 4, 256},
+                                         TClothCase{"Grid512", 0, 512}),
+                       LanePaths),
+    CaseAndPathName);
+
+// A run that must fall back to the plain step: what is done to a knocked "normal" cloth
+// before it, the substeps, the path (Fastest: the widest this processor has) and the reason.
+struct TFallbackCase {
+    const char* Name;
+    void (*Spoil)();
+    TStepFallback Why;
+    std::int32_t Count = 30;
+    bool Fastest = true;
+};
+
+void PrintTo(const TFallbackCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
+
+class StepFallback : public ClothTest, public ::testing::WithParamInterface<TFallbackCase> {};
+
+TEST_P(StepFallback, RunsThePlainStepAndSaysWhy) {
+    const TFallbackCase& C = GetParam();
+    BuildKnocked({"Normal", 0});
+    C.Spoil();
+    // One past the last path: a path that no build has.
+    const TStepPath Path = C.Fastest
+                               ? FastestStepPath()
+                               : static_cast<TStepPath>(static_cast<int>(TStepPath::Avx512) + 1);
+    EXPECT_EQ((TStepReport{TStepPath::Plain, C.Why}), RunSubstepsOn(Path, C.Count));
+}
+
+void Untouched() {}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, StepFallback,
+    ::testing::Values(
+        TFallbackCase{"NoMesh", ReleaseMesh, TStepFallback::NothingToRun},
+        TFallbackCase{"NoSubsteps", Untouched, TStepFallback::NothingToRun, 0},
+        TFallbackCase{"NoSuchPath", Untouched, TStepFallback::Unavailable, 30, false},
+        // One row one node short.
+        TFallbackCase{"ShortRow",
+                      [] {
+                          TD3Node& N = MeshNodeAt(1, GridSize - 2);
+                          N.Right()->Left() = nullptr;
+                          N.Right() = nullptr;
+                      },
+                      TStepFallback::NotAGrid},
+        TFallbackCase{"HeavyNode", [] { MeshNodeAt(3, 4).Mass *= 2; }, TStepFallback::NotBuilt},
+        TFallbackCase{"CrossLink",
+                      [] {
+                          TD3Node& N = MeshNodeAt(2, 2);
+                          N.UpLeft() = N.UpRight();
+                      },
+                      TStepFallback::NotBuilt},
+        TFallbackCase{"InfiniteDamping", [] { Damping = Inf; }, TStepFallback::NotFinite},
+        TFallbackCase{"Weightless",
+                      [] {
+                          for (TD3Node* N : MeshNodes()) {
+                              N->Mass = 0.0;
+                          }
+                      },
+                      TStepFallback::NotFinite}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 using FastPhysicsTest = ClothTest;
 
 TEST_F(FastPhysicsTest, NothingHappensWithoutAMesh) {
     MaxStep = 0.25;
     Halted = false;
-    RunSubsteps(30);
+    EXPECT_EQ((TStepReport{TStepPath::Plain, TStepFallback::NothingToRun}), RunSubsteps(30));
     EXPECT_EQ(nullptr, Mesh);
     EXPECT_EQ(0.25, MaxStep);
     EXPECT_FALSE(Halted);
@@ -552,6 +697,10 @@ TEST_F(FastPhysicsTest, TheFastestPathIsOneThisProcessorRuns) {
     EXPECT_TRUE(StepPathAvailable(Fastest));
     EXPECT_TRUE(StepPathAvailable(TStepPath::Plain));
     EXPECT_TRUE(StepPathAvailable(TStepPath::Scalar));
+    // Under an emulated processor, the run is told which path is its widest.
+    if (const char* Expected = std::getenv("WEFT_FASTEST_STEP_PATH")) {
+        EXPECT_STREQ(Expected, StepPathName(Fastest));
+    }
 }
 
 } // namespace
