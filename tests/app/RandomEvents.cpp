@@ -722,9 +722,11 @@ void RandomEventsFixture::CheckDrawn() {
 }
 
 // A node in front of the middle of the box keeps at least a third of the mesh colour, so a
-// mesh colour of 3 or more in some channel leaves a mark wherever such a node lands.
+// mesh colour of 3 or more in some channel leaves a mark wherever such a node lands. (A cloth
+// started in a window squeezed to a few rows has a spacing of 0: all its lines have no length,
+// and lines leave out their end point.)
 void RandomEventsFixture::CheckSomethingVisibleDrawn() {
-    if (BrightestChannel(ModelColor) < 3) {
+    if (BrightestChannel(ModelColor) < 3 || Mesh->Params.RestLength == 0.0) {
         return;
     }
     const auto* Pixels = reinterpret_cast<const std::uint32_t*>(FrameBuffer->Pixels);
