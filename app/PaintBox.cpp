@@ -132,18 +132,7 @@ QRect TPaintBox::CopyFrame(const BMFast& Source, QPoint At) {
         Area = {0, 0, Source.Width - 1, Source.Height - 1};
     }
     FrameMark = Source.Mark();
-    // The rows of Area that now differ from what the box shows; the buffer keeps its bottom
-    // line first.
-    std::int32_t FirstChanged = Area.Y2 + 1;
-    std::int32_t LastChanged = Area.Y1 - 1;
-    const std::int32_t Count = Area.X2 - Area.X1 + 1;
-    for (std::int32_t Y = Area.Y1; Y <= Area.Y2; ++Y) {
-        if (CopyRow(Source.Pixels + Source.Offset(Area.X1, Y), Source.BytesPerPixel,
-                    reinterpret_cast<QRgb*>(Frame.scanLine(Y)) + Area.X1, Count)) {
-            FirstChanged = std::min(FirstChanged, Y);
-            LastChanged = Y;
-        }
-    }
+    const QRect Differs = CopyArea(Source, Area);
     // A frame of a new size or in a new place, or one whose pixels do not fall on whole device
     // pixels, is shown whole, and the place of the one before is painted again.
     const qreal Ratio = devicePixelRatioF();
@@ -151,10 +140,34 @@ QRect TPaintBox::CopyFrame(const BMFast& Source, QPoint At) {
         FrameAt = At;
         return Before | QRect(At, Size);
     }
-    if (FirstChanged > LastChanged) {
+    if (Differs.isEmpty()) {
         return QRect();
     }
-    return QRect(QPoint(Area.X1, FirstChanged), QPoint(Area.X2, LastChanged)).translated(At);
+    return Differs.translated(At);
+}
+
+QRect TPaintBox::CopyArea(const BMFast& Source, const TPixelRect& Area) {
+    // An empty area (nothing drawn since the last copy, or a buffer with no pixels) may hold
+    // bounds far outside any picture: no width or height is made of them.
+    if (Area.Empty()) {
+        return QRect();
+    }
+    // The rows of Area that now differ from what the box shows; the buffer keeps its bottom
+    // line first.
+    std::int32_t FirstChanged = -1;
+    std::int32_t LastChanged = -1;
+    const std::int32_t Count = Area.X2 - Area.X1 + 1;
+    for (std::int32_t Y = Area.Y1; Y <= Area.Y2; ++Y) {
+        if (CopyRow(Source.Pixels + Source.Offset(Area.X1, Y), Source.BytesPerPixel,
+                    reinterpret_cast<QRgb*>(Frame.scanLine(Y)) + Area.X1, Count)) {
+            FirstChanged = FirstChanged < 0 ? Y : FirstChanged;
+            LastChanged = Y;
+        }
+    }
+    if (FirstChanged < 0) {
+        return QRect();
+    }
+    return QRect(QPoint(Area.X1, FirstChanged), QPoint(Area.X2, LastChanged));
 }
 
 void TPaintBox::paintEvent(QPaintEvent* Event) {

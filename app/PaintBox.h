@@ -44,6 +44,9 @@ private:
     // Brings Frame up to Source, looking only at the pixels Source may have changed since the
     // last copy; gives the part of the box that shows something new.
     QRect CopyFrame(const BMFast& Source, QPoint At);
+    // Copies the pixels of Area, of Source, into Frame; gives the rows that changed, in Frame's
+    // own pixels.
+    QRect CopyArea(const BMFast& Source, const TPixelRect& Area);
     void ShowUnshown();
 
     QImage Frame;

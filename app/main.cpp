@@ -1,6 +1,7 @@
 // Weftwork: a square of cloth, simulated as point masses joined by springs, drawn as a wireframe.
 #include "app/MainForm.h"
 #include "app/OneCore.h"
+#include "app/RuntimeFolder.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -145,6 +146,8 @@ int main(int argc, char* argv[]) {
         // Before the toolkit starts its threads, so that they stay on the same core.
         weft::KeepOnOneCore();
     }
+    // Outlives the application object, which may keep things in it until its end.
+    const weft::TRuntimeFolder RuntimeFolder;
     QApplication Application(argc, argv);
     // Ties the window to its desktop entry: its icon and name in the desktop's task list.
     QGuiApplication::setDesktopFileName(QStringLiteral("weftwork"));

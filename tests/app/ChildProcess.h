@@ -2,6 +2,7 @@
 // test, shell commands whose output the test reads, and a wait for their answers.
 #pragma once
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -11,7 +12,10 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,6 +63,22 @@ inline pid_t Spawn(const std::vector<std::string>& Args,
         return -1;
     }
     return Pid;
+}
+
+// Spawn, with the child's standard output and error going to the file at Log.
+inline pid_t SpawnLogged(const std::vector<std::string>& Args, const std::string& Log) {
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_addopen(&Actions, 1, Log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&Actions, 1, 2);
+    const pid_t Pid = Spawn(Args, &Actions);
+    posix_spawn_file_actions_destroy(&Actions);
+    return Pid;
+}
+
+inline std::string ReadWhole(const std::string& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
 }
 
 // Output of a shell command, and whether it succeeded.
@@ -111,6 +131,22 @@ inline int StartXvfb(TChild& Server) {
     }
     close(Fds[0]);
     return Number.empty() ? -1 : std::stoi(Number);
+}
+
+// Starts Program on the X display DISPLAY names, with what it prints going to Log, and waits for
+// its window: the window's id, or empty when none appeared.
+inline std::string OpenOnX(TChild& App, const std::string& Program, const std::string& Log) {
+    App.Adopt(SpawnLogged({Program}, Log));
+    std::string Window;
+    if (App.Pid <= 0) {
+        return Window;
+    }
+    // A sanitizer build on a loaded machine may take a while.
+    if (const auto Found =
+            Shell("timeout 60 xdotool search --sync --onlyvisible --name '^Weftwork$'")) {
+        std::istringstream(*Found) >> Window;
+    }
+    return Window;
 }
 
 } // namespace weft::test

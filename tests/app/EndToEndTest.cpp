@@ -109,19 +109,25 @@ protected:
         setenv("DISPLAY", DisplayName.c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("QT_QPA_PLATFORM");
-        App.Adopt(Spawn({ProgramPath}, nullptr));
-        ASSERT_GT(App.Pid, 0);
-        const auto Found =
-            Shell("timeout 30 xdotool search --sync --onlyvisible --name '^Weftwork$'");
-        ASSERT_TRUE(Found) << "the window did not appear";
-        std::istringstream(*Found) >> Window;
-        ASSERT_FALSE(Window.empty());
+        // As for root, or a session without a login manager.
+        unsetenv("XDG_RUNTIME_DIR");
+        LogPath = testing::TempDir() + "weftwork-x-" + std::to_string(getpid()) + ".log";
+    }
+
+    // Starts the program, with what it prints going to LogPath, and finds its window.
+    void OpenWindow() {
+        Window = weft::test::OpenOnX(App, ProgramPath, LogPath);
+        ASSERT_FALSE(Window.empty()) << "the window did not appear";
     }
 
     void TearDown() override {
         App.Stop();
         Server.Stop();
+        std::remove(LogPath.c_str());
     }
+
+    // What the program has printed so far.
+    std::string Printed() const { return weft::test::ReadWhole(LogPath); }
 
     // Xvfb picks a free display itself and tells its number on a pipe.
     void StartServer() {
@@ -146,10 +152,15 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
     }
 
+    void Xdotool(const std::string& Command) {
+        ASSERT_TRUE(Shell("xdotool " + Command)) << "xdotool " << Command;
+    }
+
     TChild Server;
     TChild App;
     int Display = -1;
     std::string Window;
+    std::string LogPath;
 };
 
 constexpr TRgb Black{0, 0, 0};
@@ -177,6 +188,7 @@ int ChangedPixels(const TCapture& A, const TCapture& B) {
 }
 
 TEST_F(EndToEndTest, StartAndKnockSetTheClothMovingInThePaintBox) {
+    OpenWindow();
     const auto Geometry = Shell("xdotool getwindowgeometry --shell " + Window);
     ASSERT_TRUE(Geometry);
     EXPECT_NE(std::string::npos, Geometry->find("WIDTH=536")) << *Geometry;
@@ -221,6 +233,70 @@ TEST_F(EndToEndTest, StartAndKnockSetTheClothMovingInThePaintBox) {
     for (int Y = 12; Y < 29; ++Y) {
         EXPECT_FALSE(First.At(20, Y) == Black) << Y;
     }
+}
+
+// Nothing on the terminal at a normal start and run, with the runtime folder set as a login
+// session sets it or not set at all (the toolkit warns about a missing one).
+TEST_F(EndToEndTest, ANormalStartAndRunPrintNothing) {
+    char Folder[] = "/tmp/weft-runtime-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(Folder));
+    for (const char* Runtime : {static_cast<const char*>(nullptr), static_cast<const char*>(Folder)}) {
+        SCOPED_TRACE(Runtime != nullptr ? "XDG_RUNTIME_DIR set" : "XDG_RUNTIME_DIR not set");
+        if (Runtime != nullptr) {
+            setenv("XDG_RUNTIME_DIR", Runtime, 1);
+        }
+        OpenWindow();
+        ClickAt(8 + 37, 8 + 12);  // Start
+        ClickAt(8 + 37, 40 + 12); // Knock
+        Wait(500);
+        ASSERT_TRUE(App.Running());
+        App.Stop();
+        EXPECT_EQ("", Printed());
+    }
+    rmdir(Folder);
+}
+
+// An X server without a window manager lets a window be made smaller than its smallest size,
+// down to nothing. Frames that draw nothing then follow each other; the window goes on, and
+// comes back whole.
+TEST_F(EndToEndTest, SqueezedBelowItsSmallestTheWindowGoesOnAndComesBack) {
+    OpenWindow();
+    const TRgb Background = Capture().At(4, 4);
+    ClickAt(8 + 37, 8 + 12); // Start
+    ASSERT_TRUE(Eventually([&] { return ClothPixels(Capture(), Background) > 300; }));
+    ClickAt(8 + 37, 136 + 12); // step: the run is held, and the button has the focus
+    Wait(300);
+    const TCapture Held = Capture();
+    Xdotool("windowsize --sync " + Window + " 10 10");
+    for (int Press = 0; Press < 2; ++Press) {
+        Xdotool("key space");
+        Wait(200);
+        ASSERT_TRUE(App.Running()) << "after the step " << Press + 1 << " at 10 x 10:\n"
+                                   << Printed();
+    }
+    for (const char* Size : {"1 1", "449 1", "1 349", "536 348"}) {
+        Xdotool("windowsize --sync " + Window + " " + Size);
+        Xdotool("key space");
+        Wait(200);
+        ASSERT_TRUE(App.Running()) << "after a step at " << Size << ":\n" << Printed();
+    }
+    // Five steps later the tick count below the controls reads otherwise.
+    int Changed = 0;
+    ASSERT_TRUE(Eventually([&] {
+        const TCapture Back = Capture();
+        Changed = 0;
+        for (int Y = 296; Y < 340; ++Y) {
+            for (int X = 8; X < 80; ++X) {
+                Changed += !(Held.At(X, Y) == Back.At(X, Y));
+            }
+        }
+        return Back.Width == 536 && Changed > 0;
+    })) << "the steps reached the program";
+    ClickAt(8 + 37, 104 + 12); // Pause: the run goes on
+    ASSERT_TRUE(Eventually([&] { return ClothPixels(Capture(), Background) > 300; }))
+        << "the cloth is drawn again at the window's full size";
+    ASSERT_TRUE(App.Running());
+    EXPECT_EQ("", Printed());
 }
 
 } // namespace

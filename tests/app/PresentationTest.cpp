@@ -434,6 +434,44 @@ TEST(PaintBoxTest, PaintsOnlyWhatChangedSinceTheFrameBefore) {
     EXPECT_EQ(qRgb(255, 0, 0), Box.ShownFrame().pixel(60, 40));
 }
 
+// Frames that draw nothing leave the buffer's changed area empty, however often they come and
+// whatever the size, down to a buffer with no pixels (a window squeezed below its smallest size).
+TEST(PaintBoxTest, FramesThatDrawNothingShowNothingNew) {
+    struct TRow {
+        const char* Name;
+        std::int32_t Width, Height; // asked of the buffer, which rounds the width down to 4s
+    };
+    for (const TRow& Row : {TRow{"no pixels", 3, 5}, TRow{"no rows", 8, 0},
+                            TRow{"one column of 4", 4, 1}, TRow{"a picture", 64, 48}}) {
+        SCOPED_TRACE(Row.Name);
+        BMFast Buffer;
+        Buffer.Setup(Row.Width, Row.Height, 4);
+        TPaintBox Box;
+        Box.resize(70, 48);
+        Box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Box));
+        TPaintRegions Paints(&Box);
+        Buffer.FillRect(0, 0, Buffer.Width - 1, Buffer.Height - 1, 0);
+        Buffer.CopyTo(Box, 0, 0);
+        const std::size_t First = Paints.Seen.size();
+        // Twice the same fill with nothing drawn between, then nothing at all.
+        for (int Frame = 0; Frame < 3; ++Frame) {
+            if (Frame < 2) {
+                Buffer.FillRect(0, 0, Buffer.Width - 1, Buffer.Height - 1, 0);
+            }
+            Buffer.CopyTo(Box, 0, 0);
+            EXPECT_EQ(First, Paints.Seen.size()) << "frame " << Frame;
+        }
+        if (Buffer.Width > 0 && Buffer.Height > 0) {
+            Buffer.SetPixel(Buffer.Width - 1, 0, 0x00FF00);
+            Buffer.CopyTo(Box, 0, 0);
+            ASSERT_EQ(First + 1, Paints.Seen.size());
+            EXPECT_EQ(QRegion(Buffer.Width - 1, 0, 1, 1), Paints.Seen.back());
+            EXPECT_EQ(qRgb(0, 255, 0), Box.ShownFrame().pixel(Buffer.Width - 1, 0));
+        }
+    }
+}
+
 TEST(PaintBoxTest, PresentsThreeAndFourBytePixelsUprightAndOpaque) {
     for (std::int32_t Bytes : {3, 4}) {
         SCOPED_TRACE(Bytes);

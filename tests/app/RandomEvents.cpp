@@ -66,7 +66,8 @@ std::string RandomEventsFixture::TTally::Summary() const {
     return std::to_string(Events) + " events, " + std::to_string(Starts) + " starts, " +
            std::to_string(Frames) + " frames, " + std::to_string(Redraws) + " redraws, " +
            std::to_string(Failures) + " failed drawings, " + std::to_string(ViewHalts) +
-           " view-box halts, " + std::to_string(DisabledPresses) + " presses on disabled commands";
+           " view-box halts, " + std::to_string(DisabledPresses) + " presses on disabled commands, " +
+           std::to_string(Squeezes) + " squeezes below the smallest size";
 }
 
 void RandomEventsFixture::SetUp() {
@@ -345,18 +346,35 @@ void RandomEventsFixture::DoPaintRequest() {
         Form->PaintBox1->repaint();
         break;
     }
+    if (!PaintsReachTheBox()) {
+        return;
+    }
     if (PaintsAsked == TPaintsAsked::None) {
         PaintsAsked = TPaintsAsked::One;
     }
     Redrawn();
 }
 
+// A window squeezed below its smallest size may leave the paint box no pixels: the toolkit then
+// sends it no paint events, and a paint request draws nothing.
+bool RandomEventsFixture::PaintsReachTheBox() {
+    if (!Form->PaintBox1->size().isEmpty()) {
+        return true;
+    }
+    Note("no paint reaches a paint box of no pixels");
+    PaintsAsked = TPaintsAsked::None;
+    return false;
+}
+
 void RandomEventsFixture::DoResize() {
     const QSize Minimum = Form->minimumSize();
     auto Extent = [this](int Least, int Most) {
-        // Now and then smaller than the window may be, or exactly its smallest.
+        // Now and then exactly the smallest size, or below it down to a single pixel.
+        if (OneIn(16)) {
+            return 1;
+        }
         if (OneIn(8)) {
-            return Least / 2 + static_cast<int>(Below(static_cast<std::uint64_t>(Least / 2)));
+            return 1 + static_cast<int>(Below(static_cast<std::uint64_t>(Least - 1)));
         }
         if (OneIn(8)) {
             return Least;
@@ -365,14 +383,28 @@ void RandomEventsFixture::DoResize() {
     };
     const QSize Asked(Extent(Minimum.width(), MaxClientWidth),
                       Extent(Minimum.height(), MaxClientHeight));
-    Note("resize to " + std::to_string(Asked.width()) + " x " + std::to_string(Asked.height()));
-    Form->resize(Asked);
-    EXPECT_EQ(Asked.expandedTo(Minimum), Form->size()) << "the window keeps its smallest size";
+    // A size below the smallest is either asked of the toolkit, which keeps the smallest size as
+    // a window manager does, or imposed by a windowing system that has no window manager to
+    // keep it: the window then follows it whatever its smallest size.
+    const bool Imposed = Asked != Asked.expandedTo(Minimum) && OneIn(2);
+    Note(std::string(Imposed ? "squeeze" : "resize") + " to " + std::to_string(Asked.width()) +
+         " x " + std::to_string(Asked.height()));
+    if (Imposed) {
+        ++Tally.Squeezes;
+        Form->windowHandle()->resize(Asked);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Asked, Form->size()) << "the window follows the windowing system";
+    } else {
+        Form->resize(Asked);
+        EXPECT_EQ(Asked.expandedTo(Minimum), Form->size()) << "the window keeps its smallest size";
+    }
     // Whatever the toolkit repaints on its own first, then a paint request of the new size.
     QCoreApplication::processEvents();
     Form->PaintBox1->repaint();
     PaintsAsked = TPaintsAsked::Some;
-    Redrawn();
+    if (PaintsReachTheBox()) {
+        Redrawn();
+    }
 }
 
 void RandomEventsFixture::DoKeyOnControl() {
@@ -641,7 +673,9 @@ bool RandomEventsFixture::Check() {
 
     // The buffers follow the paint box, which follows the window.
     const QSize Client = Form->size();
-    EXPECT_EQ(QRect(88, 8, Client.width() - 95, Client.height() - 19), Form->PaintBox1->geometry());
+    // A window squeezed below its smallest size leaves the box no pixels, not fewer.
+    EXPECT_EQ(QRect(88, 8, std::max(0, Client.width() - 95), std::max(0, Client.height() - 19)),
+              Form->PaintBox1->geometry());
     if (FrameBuffer && DepthBuffer) {
         const QSize Buffer(Form->PaintBox1->width() / 4 * 4, Form->PaintBox1->height());
         EXPECT_EQ(Buffer, QSize(FrameBuffer->Width, FrameBuffer->Height));
@@ -654,7 +688,8 @@ bool RandomEventsFixture::Check() {
 
     if (!Model.HasMesh) {
         EXPECT_TRUE(Form->PaintBox1->ShownFrame().isNull()) << "nothing is drawn before Start";
-    } else if (Drew) {
+    } else if (Drew && FrameBuffer->Width > 0 && FrameBuffer->Height > 0) {
+        // (A buffer of no pixels has nothing to show.)
         CheckDrawn();
     }
 
@@ -687,9 +722,11 @@ void RandomEventsFixture::CheckDrawn() {
 }
 
 // A node in front of the middle of the box keeps at least a third of the mesh colour, so a
-// mesh colour of 3 or more in some channel leaves a mark wherever such a node lands.
+// mesh colour of 3 or more in some channel leaves a mark wherever such a node lands. (A cloth
+// started in a window squeezed to a few rows has a spacing of 0: all its lines have no length,
+// and lines leave out their end point.)
 void RandomEventsFixture::CheckSomethingVisibleDrawn() {
-    if (BrightestChannel(ModelColor) < 3) {
+    if (BrightestChannel(ModelColor) < 3 || Mesh->Params.RestLength == 0.0) {
         return;
     }
     const auto* Pixels = reinterpret_cast<const std::uint32_t*>(FrameBuffer->Pixels);

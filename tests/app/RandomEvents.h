@@ -35,6 +35,7 @@ protected:
         int ViewHalts = 0; // runs halted by leaving the view box
         int DisabledPresses = 0;
         int Starts = 0;
+        int Squeezes = 0; // resizes below the smallest size that the window follows
 
         std::string Summary() const;
     };
@@ -83,6 +84,7 @@ private:
     void AfterStart();
     void OneTick();
     void Redrawn();
+    bool PaintsReachTheBox();
     void ActivateForm();
 
     // The window against the model; returns false (with failures recorded) on a disagreement.

@@ -106,7 +106,11 @@ protected:
             return std::filesystem::exists(RuntimeFolder + "/weft-test.lock") &&
                    Shell("weston-debug --list 2>/dev/null").has_value();
         })) << "Weston did not open its socket";
-        App.Adopt(Spawn({ProgramPath, "--start"}));
+    }
+
+    // Starts the program, with what it prints going to a log, and finds its window.
+    void OpenWindow() {
+        App.Adopt(weft::test::SpawnLogged({ProgramPath, "--start"}, LogPath()));
         ASSERT_GT(App.Pid, 0);
         ASSERT_TRUE(Eventually([&] {
             const auto Scene = Shell("weston-debug scene-graph 2>/dev/null");
@@ -114,6 +118,9 @@ protected:
             return Window.has_value();
         })) << "the window did not appear";
     }
+
+    std::string LogPath() const { return RuntimeFolder + "/weftwork.log"; }
+    std::string Printed() const { return weft::test::ReadWhole(LogPath()); }
 
     void TearDown() override {
         App.Stop();
@@ -152,6 +159,7 @@ protected:
 constexpr QRgb Black = 0x000000;
 
 TEST_F(WaylandEndToEndTest, TheWindowOpensAtItsSizeAndShowsTheRunningCloth) {
+    OpenWindow();
     // The client area has the window's start size; the decorations are the program's own, as
     // Weston leaves them to the client, and lie around it.
     EXPECT_EQ(536, Window->Client.Width());
@@ -203,6 +211,18 @@ TEST_F(WaylandEndToEndTest, TheWindowOpensAtItsSizeAndShowsTheRunningCloth) {
     ASSERT_TRUE(Timeline);
     EXPECT_GT(WindowCommits(*Timeline), 20) << "frames reach the compositor";
     EXPECT_TRUE(App.Running());
+    EXPECT_EQ("", Printed()) << "a normal start and run print nothing";
+}
+
+// A compositor reached by the full path of its socket needs no runtime folder; the toolkit wants
+// one all the same, and warns without it.
+TEST_F(WaylandEndToEndTest, WithoutARuntimeFolderTheProgramPrintsNothing) {
+    setenv("WAYLAND_DISPLAY", (RuntimeFolder + "/weft-test").c_str(), 1);
+    unsetenv("XDG_RUNTIME_DIR");
+    OpenWindow();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(App.Running());
+    EXPECT_EQ("", Printed());
 }
 
 } // namespace
