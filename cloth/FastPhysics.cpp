@@ -1,5 +1,6 @@
 #include "cloth/FastPhysics.h"
 
+#include "cloth/CheckedSteps.h"
 #include "cloth/Mesh.h"
 #include "cloth/Physics.h"
 #include "cloth/SharedState.h"
@@ -349,6 +350,11 @@ void RunSubstepsOn(TStepPath Path, std::int32_t Count) {
     if (Mesh == nullptr || Count <= 0) {
         return;
     }
+#if WEFT_SOFT_FENV
+    if (RanCheckedSubsteps(Count)) { // no flags on this processor: a run that may raise one
+        return;
+    }
+#endif
     TWorkspace& W = Workspace();
     const TPathKernel Kernel = KernelOf(Path);
     TWaveConstants C;
