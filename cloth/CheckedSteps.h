@@ -21,4 +21,15 @@ int CheckedSubsteps(std::int32_t Count);
 // flags, unless SubstepsRaiseNothing; whether it ran them. Nothing for no mesh or Count <= 0.
 bool RanCheckedSubsteps(std::int32_t Count);
 
+// The same for the operations of MeshOps.h that follow the substeps in a frame, each with a
+// mesh: whether it certainly raises nothing, and the operation in checked numbers (the same
+// results to the bit) with the flags it raises. Where the processor has no flags, those
+// operations run so unless they certainly raise nothing.
+bool RecenterRaisesNothing();
+int CheckedRecenter();
+bool PinColumnRaisesNothing();
+int CheckedPinColumn();
+bool GustsRaiseNothing();
+int CheckedGusts();
+
 } // namespace weft

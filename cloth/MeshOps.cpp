@@ -1,5 +1,6 @@
 #include "cloth/MeshOps.h"
 
+#include "cloth/CheckedSteps.h"
 #include "cloth/Mesh.h"
 #include "cloth/Physics.h"
 #include "cloth/SharedState.h"
@@ -90,16 +91,14 @@ template <class R> void PinColumnOf() {
 #if WEFT_SOFT_FENV
 // Where the processor has no flags (CheckedSteps.h): the operation in checked numbers, its
 // flags raised, unless Clean, which shows that it raises none.
-template <class TPlain, class TChecked>
-void RaisingFlags(bool Clean, TPlain Plain, TChecked Checked) {
+void RaisingFlags(bool Clean, void (*Plain)(), int (*Checked)()) {
     if (Clean) {
         Plain();
-        return;
+    } else {
+        std::feraiseexcept(Checked());
     }
-    CheckedFlags = 0;
-    Checked();
-    std::feraiseexcept(CheckedFlags);
 }
+#endif
 
 // Below this, a sum of fewer than 2^100 such values is far from overflowing.
 constexpr double Safe = 0x1p900;
@@ -123,19 +122,16 @@ bool AllSmall(bool Velocity) {
     return true;
 }
 
-// The first column and the rest lengths that pile up along it.
-bool ColumnSmall() {
-    if (!Small(MeshOrigin.X) || !Small(MeshOrigin.Y)) {
-        return false;
-    }
-    for (const TD3Node* N = Mesh; N != nullptr; N = N->Down()) {
-        if (!Small(N->Params.RestLength)) {
-            return false;
-        }
-    }
-    return true;
+// The flags of F run in checked numbers.
+template <class F> int FlagsOf(F Checked) {
+    CheckedFlags = 0;
+    Checked();
+    return CheckedFlags;
 }
-#endif
+
+void PlainGusts() {
+    VisitMeshOf<double>(*Mesh, vkGust);
+}
 
 } // namespace
 
@@ -148,9 +144,7 @@ void Recenter() {
         return;
     }
 #if WEFT_SOFT_FENV
-    // Small positions, fewer than 2^100 of them and a grid of at least one node: every sum,
-    // the mean, the box and every moved position are finite.
-    RaisingFlags(GridSize != 0 && AllSmall(false), RecenterOf<double>, RecenterOf<TCheckedReal>);
+    RaisingFlags(RecenterRaisesNothing(), RecenterOf<double>, CheckedRecenter);
 #else
     RecenterOf<double>();
 #endif
@@ -158,7 +152,7 @@ void Recenter() {
 
 void PinColumn() {
 #if WEFT_SOFT_FENV
-    RaisingFlags(ColumnSmall(), PinColumnOf<double>, PinColumnOf<TCheckedReal>);
+    RaisingFlags(PinColumnRaisesNothing(), PinColumnOf<double>, CheckedPinColumn);
 #else
     PinColumnOf<double>();
 #endif
@@ -169,13 +163,46 @@ void ApplyGusts() {
         return;
     }
 #if WEFT_SOFT_FENV
-    // The velocity a gust adds is finite and small.
-    RaisingFlags(
-        AllSmall(true), [] { VisitMeshOf<double>(*Mesh, vkGust); },
-        [] { VisitMeshOf<TCheckedReal>(*Mesh, vkGust); });
+    RaisingFlags(GustsRaiseNothing(), PlainGusts, CheckedGusts);
 #else
-    VisitMesh(*Mesh, vkGust);
+    PlainGusts();
 #endif
+}
+
+bool RecenterRaisesNothing() {
+    // Small positions, fewer than 2^100 of them and a grid of at least one node: every sum,
+    // the mean, the box and every moved position are finite.
+    return GridSize != 0 && AllSmall(false);
+}
+
+bool PinColumnRaisesNothing() {
+    // The rest lengths pile up along the first column.
+    if (!Small(MeshOrigin.X) || !Small(MeshOrigin.Y)) {
+        return false;
+    }
+    for (const TD3Node* N = Mesh; N != nullptr; N = N->Down()) {
+        if (!Small(N->Params.RestLength)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool GustsRaiseNothing() {
+    // The velocity a gust adds is finite and small.
+    return AllSmall(true);
+}
+
+int CheckedRecenter() {
+    return FlagsOf(RecenterOf<TCheckedReal>);
+}
+
+int CheckedPinColumn() {
+    return FlagsOf(PinColumnOf<TCheckedReal>);
+}
+
+int CheckedGusts() {
+    return FlagsOf([] { VisitMeshOf<TCheckedReal>(*Mesh, vkGust); });
 }
 
 void RotateMesh(std::int32_t Axis) {

@@ -1,6 +1,6 @@
-// The substeps in checked numbers against the plain Substep, from the same state: the same
-// nodes to the bit, and, where the processor has flags, the flags it raised; and no run that
-// SubstepsRaiseNothing vouches for raises any.
+// The substeps, the recentring, the pinned column and the gusts in checked numbers against the
+// plain ones, from the same state: the same nodes and results to the bit, and, where the
+// processor has flags, the flags they raised; and none raises a flag where it is vouched for.
 #include "ClothFixture.h"
 
 #include "cloth/CheckedSteps.h"
@@ -58,17 +58,22 @@ const TCheckedCase CheckedCases[] = {
     {"NaNStiffness", 1, [](TD3Node& N) { N.Params.ShearStiffness = NaN; }, FE_INVALID, false},
     {"MaxStepNaN", 0, [](TD3Node&) { MaxStep = NaN; }, FE_INVALID, false},
     {"MaxStepInfinite", 0, [](TD3Node&) { MaxStep = Inf; }, 0, true},
+    // Positions whose sum overflows in the recentring, and a pinned column that overflows.
+    {"SumOverflows", 0, [](TD3Node& N) { N.Position.X = N.Right()->Position.X = 1e308; },
+     Overflows, false},
+    {"FarOrigin", 0, [](TD3Node&) { MeshOrigin.Y = 1.7e308; }, 0, true},
 };
 
-// Every field a substep writes, of every node, and MaxStep and Halted.
+// Every field of every node, and the shared state that the operations write.
 struct TSnapshot {
     std::vector<TD3Node> Nodes;
     double MaxStep;
     bool Halted;
+    TVec3 Shared[5];
 };
 
 TSnapshot Take() {
-    TSnapshot S{{}, MaxStep, Halted};
+    TSnapshot S{{}, MaxStep, Halted, {PositionSum, BoxMin, BoxMax, BoxSize, CenterShift}};
     for (const TD3Node* N : MeshNodes()) {
         S.Nodes.push_back(*N);
     }
@@ -82,6 +87,11 @@ void Restore(const TSnapshot& S) {
     }
     MaxStep = S.MaxStep;
     Halted = S.Halted;
+    PositionSum = S.Shared[0];
+    BoxMin = S.Shared[1];
+    BoxMax = S.Shared[2];
+    BoxSize = S.Shared[3];
+    CenterShift = S.Shared[4];
 }
 
 // The same bits in every field, any NaN as any other: which NaN two NaNs give depends on the
@@ -90,9 +100,16 @@ bool SameBits(double A, double B) {
     return (std::isnan(A) && std::isnan(B)) || std::memcmp(&A, &B, sizeof A) == 0;
 }
 
+bool SameBits(const TVec3& A, const TVec3& B) {
+    return SameBits(A.X, B.X) && SameBits(A.Y, B.Y) && SameBits(A.Z, B.Z);
+}
+
 void ExpectSame(const TSnapshot& Plain, const TSnapshot& Checked) {
     EXPECT_TRUE(SameBits(Plain.MaxStep, Checked.MaxStep)) << Plain.MaxStep << " " << Checked.MaxStep;
     EXPECT_EQ(Plain.Halted, Checked.Halted);
+    for (std::size_t I = 0; I < std::size(Plain.Shared); ++I) {
+        EXPECT_TRUE(SameBits(Plain.Shared[I], Checked.Shared[I])) << "shared state " << I;
+    }
     for (std::size_t I = 0; I < Plain.Nodes.size(); ++I) {
         const TD3Node& P = Plain.Nodes[I];
         const TD3Node& C = Checked.Nodes[I];
@@ -105,23 +122,46 @@ void ExpectSame(const TSnapshot& Plain, const TSnapshot& Checked) {
                                         &C.LinkForce[2], &C.LinkForce[3], &C.DampingForce,
                                         &C.NetForce};
         for (std::size_t F = 0; F < std::size(PlainFields); ++F) {
-            const TVec3& A = *PlainFields[F];
-            const TVec3& B = *CheckedFields[F];
-            ASSERT_TRUE(SameBits(A.X, B.X) && SameBits(A.Y, B.Y) && SameBits(A.Z, B.Z))
+            ASSERT_TRUE(SameBits(*PlainFields[F], *CheckedFields[F]))
                 << "node " << I << ", field " << F;
         }
     }
 }
 
+// Runs Plain, with the processor's flags, and Checked, which returns its own, from the same
+// state, and leaves the state Plain left. Returns Checked's flags.
+template <class TPlain, class TChecked>
+int ExpectSameRuns(TPlain Plain, TChecked Checked, bool Vouched) {
+    const TSnapshot Start = Take();
+    std::feclearexcept(FE_ALL_EXCEPT);
+    Plain();
+    const int Raised = std::fetestexcept(ErrorFlags);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const TSnapshot PlainEnd = Take();
+    Restore(Start);
+    const int Flags = Checked();
+    ExpectSame(PlainEnd, Take());
+#if !WEFT_SOFT_FENV
+    EXPECT_EQ(Raised, Flags);
+#else
+    (void)Raised; // no flags: the checked ones are the flags
+#endif
+    if (Vouched) {
+        EXPECT_EQ(0, Flags);
+    }
+    return Flags;
+}
+
 class CheckedSteps : public ClothTest, public ::testing::WithParamInterface<TCheckedCase> {};
 
-TEST_P(CheckedSteps, MatchPlainSubstepsAndTheirFlags) {
+TEST_P(CheckedSteps, MatchThePlainOperationsAndTheirFlags) {
     const TCheckedCase& Case = GetParam();
     ApplyPreset(Case.Preset);
     ScreenCenter = {220, 164};
     RandomSeed(20261217);
     BuildMesh();
     Recenter();
+    MeshOrigin = {Mesh->Position.X, Mesh->Position.Y};
     Knock(KnockAmplitude());
     Case.Disturb(At(1, 2));
     constexpr int Steps = 30;
@@ -131,33 +171,30 @@ TEST_P(CheckedSteps, MatchPlainSubstepsAndTheirFlags) {
         SCOPED_TRACE(::testing::Message() << "frame " << Frame);
         const bool Vouched = SubstepsRaiseNothing(Steps);
         AllVouched = AllVouched && Vouched;
-        const TSnapshot Start = Take();
+        AllRaised |= ExpectSameRuns(
+            [] {
+                for (int S = 0; S < Steps; ++S) {
+                    Substep(*Mesh);
+                }
+            },
+            [] { return CheckedSubsteps(Steps); }, Vouched);
 
-        std::feclearexcept(FE_ALL_EXCEPT);
-        for (int S = 0; S < Steps; ++S) {
-            Substep(*Mesh);
-        }
-        const int Raised = std::fetestexcept(ErrorFlags);
-        const TSnapshot Plain = Take();
-
-        Restore(Start);
-        const int Checked = CheckedSubsteps(Steps);
-        AllRaised |= Checked;
-        ExpectSame(Plain, Take());
-#if !WEFT_SOFT_FENV
-        EXPECT_EQ(Raised, Checked);
-        if (Vouched) {
-            EXPECT_EQ(0, Raised);
-        }
-#else
-        (void)Raised;
-        if (Vouched) {
-            EXPECT_EQ(0, Checked);
-        }
-#endif
-        std::feclearexcept(FE_ALL_EXCEPT);
-        Recenter();
-        std::feclearexcept(FE_ALL_EXCEPT);
+        // The wind mode's passes, from where the substeps left the cloth, then recentring.
+        const TSnapshot Moved = Take();
+        ExpectSameRuns(PinColumn, CheckedPinColumn, PinColumnRaisesNothing());
+        const int Seed = Frame;
+        ExpectSameRuns(
+            [Seed] {
+                RandomSeed(Seed);
+                ApplyGusts();
+            },
+            [Seed] {
+                RandomSeed(Seed);
+                return CheckedGusts();
+            },
+            GustsRaiseNothing());
+        Restore(Moved);
+        ExpectSameRuns(Recenter, CheckedRecenter, RecenterRaisesNothing());
     }
     EXPECT_EQ(Case.Raises, AllRaised);
     EXPECT_EQ(Case.Vouched, AllVouched);
