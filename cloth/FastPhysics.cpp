@@ -1,5 +1,6 @@
 #include "cloth/FastPhysics.h"
 
+#include "cloth/CheckedSteps.h"
 #include "cloth/Mesh.h"
 #include "cloth/Physics.h"
 #include "cloth/SharedState.h"
@@ -309,8 +310,8 @@ const char* StepPathName(TStepPath Path) {
 }
 
 const char* StepFallbackName(TStepFallback Why) {
-    constexpr const char* Names[] = {"None",     "NothingToRun", "Unavailable",
-                                     "NotAGrid", "NotBuilt",     "NotFinite"};
+    constexpr const char* Names[] = {"None",     "NothingToRun", "Unavailable", "NotAGrid",
+                                     "NotBuilt", "NotFinite",    "Checked"};
     const auto At = static_cast<std::size_t>(Why);
     return At < std::size(Names) ? Names[At] : "Unknown";
 }
@@ -357,6 +358,13 @@ TStepReport RunSubstepsOn(TStepPath Path, std::int32_t Count) {
     if (Mesh == nullptr || Count <= 0) {
         return {TStepPath::Plain, TStepFallback::NothingToRun};
     }
+#if WEFT_SOFT_FENV
+    // No flags on this processor: a run that may raise one runs in checked numbers, whatever
+    // the path asked for.
+    if (RanCheckedSubsteps(Count)) {
+        return {TStepPath::Plain, TStepFallback::Checked};
+    }
+#endif
     if (Path == TStepPath::Plain) {
         return RunPlain(Count, TStepFallback::None);
     }

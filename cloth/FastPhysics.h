@@ -29,9 +29,11 @@ enum class TStepFallback : std::int32_t {
     NotAGrid,     // the rows differ in length, or there are fewer than two rows or columns
     NotBuilt,     // a node's links, Params or Mass are not those of a grid BuildMesh makes
     NotFinite,    // a constant of the run is not finite (a setting, Params or Mass of the nodes)
+    Checked,      // a processor without floating-point flags (WebAssembly), and a run that could
+                  // raise one: the plain step ran in checked numbers (cloth/CheckedSteps.h)
 };
 
-// "None", "NothingToRun", "Unavailable", "NotAGrid", "NotBuilt" or "NotFinite".
+// "None", "NothingToRun", "Unavailable", "NotAGrid", "NotBuilt", "NotFinite" or "Checked".
 const char* StepFallbackName(TStepFallback Why);
 
 // What a run did: the path that ran the substeps, and why it is not the one asked for. Plain

@@ -10,6 +10,8 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -52,8 +54,18 @@ struct TNameOfRow {
 // A double as the shortest text that reads back as the same double: 220.000001, not 220.
 inline std::string NumberText(double V) {
     char Text[32];
+#if defined(__cpp_lib_to_chars)
     const auto End = std::to_chars(Text, Text + sizeof Text, V).ptr;
     return std::string(Text, End);
+#else
+    // Emscripten's C++ library cannot write a double: the fewest digits that read back.
+    for (int Digits = 1;; ++Digits) {
+        std::snprintf(Text, sizeof Text, "%.*g", Digits, V);
+        if (Digits == 17 || std::strtod(Text, nullptr) == V) {
+            return Text;
+        }
+    }
+#endif
 }
 
 // A vector as "(x, y, z)", each part exact.

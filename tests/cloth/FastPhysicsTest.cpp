@@ -5,6 +5,7 @@
 #include "ClothFixture.h"
 #include "Fnv1a.h"
 
+#include "cloth/CheckedSteps.h"
 #include "cloth/FastPhysics.h"
 #include "cloth/MeshOps.h"
 #include "cloth/Settings.h"
@@ -124,7 +125,24 @@ struct TFrameRecord {
     bool Halted;
     int Flags;
     TStepReport Report;
+    bool Checked; // run in checked numbers, on a processor without flags
 };
+
+// Whether a run of Count substeps of the mesh as it is runs in checked numbers: only on a
+// processor without floating-point flags, where a run that may raise one does so on any path.
+bool RunsChecked(std::int32_t Count) {
+#if WEFT_SOFT_FENV
+    return Mesh != nullptr && Count > 0 && !SubstepsRaiseNothing(Count);
+#else
+    (void)Count;
+    return false;
+#endif
+}
+
+// The report of a run that gives Expected where it does not run in checked numbers.
+TStepReport ExpectedReport(TStepReport Expected, std::int32_t Count) {
+    return RunsChecked(Count) ? TStepReport{TStepPath::Plain, TStepFallback::Checked} : Expected;
+}
 
 struct TRunRecord {
     std::vector<TFrameRecord> Frames;
@@ -261,6 +279,7 @@ TRunRecord FastPhysics::RunScenario(const TScenario& S, TStepPath Path) {
         }
         MaxStep = S.MaxStepAt;
         std::feclearexcept(FE_ALL_EXCEPT);
+        const bool Checked = RunsChecked(SubSteps);
         const TStepReport Report = RunSubstepsOn(Path, SubSteps);
         const int Flags = std::fetestexcept(ErrorFlags);
         std::feclearexcept(FE_ALL_EXCEPT);
@@ -270,7 +289,7 @@ TRunRecord FastPhysics::RunScenario(const TScenario& S, TStepPath Path) {
             const TNodeState State = StateOf(*N);
             Hash = Fnv1a(Hash, &State, sizeof State);
         }
-        Record.Frames.push_back({Hash, MaxStep, Halted, Flags, Report});
+        Record.Frames.push_back({Hash, MaxStep, Halted, Flags, Report, Checked});
 
         if (WindMode) {
             PinColumn();
@@ -547,6 +566,9 @@ TEST_P(FastPhysics, ReportsThePathThatRan) {
         } else if (Unavailable != TStepFallback::None) {
             Why = Unavailable;
         }
+        if (Fast.Frames[F].Checked) {
+            Why = TStepFallback::Checked;
+        }
         const TStepReport Expected{Why == TStepFallback::None ? Path : TStepPath::Plain, Why};
         EXPECT_EQ(Expected, Fast.Frames[F].Report) << "frame " << F;
     }
@@ -604,7 +626,7 @@ TEST_P(StepPathRuns, OnThePathAskedFor) {
     BuildKnocked(C);
     // The second run takes the grid gathered by the first.
     for (int Run = 0; Run < 2; ++Run) {
-        EXPECT_EQ((TStepReport{Path, TStepFallback::None}), RunSubstepsOn(Path, 2))
+        EXPECT_EQ(ExpectedReport({Path, TStepFallback::None}, 2), RunSubstepsOn(Path, 2))
             << "run " << Run;
     }
 }
@@ -644,7 +666,7 @@ TEST_P(StepFallback, RunsThePlainStepAndSaysWhy) {
     const TStepPath Path = C.Fastest
                                ? FastestStepPath()
                                : static_cast<TStepPath>(static_cast<int>(TStepPath::Avx512) + 1);
-    EXPECT_EQ((TStepReport{TStepPath::Plain, C.Why}), RunSubstepsOn(Path, C.Count));
+    EXPECT_EQ(ExpectedReport({TStepPath::Plain, C.Why}, C.Count), RunSubstepsOn(Path, C.Count));
 }
 
 void Untouched() {}
