@@ -40,6 +40,21 @@ double DividerLoop(TStepPath Path, TDividerOp Op, std::int64_t Rounds) {
     }
 }
 
+std::int32_t DividerLanes(TStepPath Path) {
+    switch (Path) {
+#if defined(__x86_64__)
+    case TStepPath::Sse2:
+        return 2;
+    case TStepPath::Avx2:
+        return 4;
+    case TStepPath::Avx512:
+        return 8;
+#endif
+    default:
+        return 1;
+    }
+}
+
 double TDividerFloor::NodeStepSeconds(int Grid, bool Slack) const {
     if (DivideSeconds <= 0.0 || RootSeconds <= 0.0) {
         return 0.0;

@@ -34,6 +34,8 @@ inline constexpr int DividerChains = 12;
 // the width of Path (one double for Plain), each dependent only on an add; returns a sum of
 // the results, to keep them alive.
 double DividerLoop(TStepPath Path, TDividerOp Op, std::int64_t Rounds);
+// The lanes of each of DividerLoop's chains on Path: the doubles of one of its vectors.
+std::int32_t DividerLanes(TStepPath Path);
 
 // The best seconds per lane of each operation seen so far in this run; 0 until measured.
 struct TDividerFloor {

@@ -34,7 +34,7 @@ void Floor(benchmark::State& State, TStepPath Path, TDividerOp Op) {
             TimeIteration(State, [&] { benchmark::DoNotOptimize(DividerLoop(Path, Op, Rounds)); });
     }
     const double Lanes =
-        static_cast<double>(Rounds * DividerChains * std::max(1, StepPathWidth(Path)));
+        static_cast<double>(Rounds * DividerChains * DividerLanes(Path));
     State.counters["per-lane"] = benchmark::Counter(
         Lanes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     const double PerLane = Seconds / (Lanes * static_cast<double>(State.iterations()));

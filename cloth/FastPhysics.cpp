@@ -316,10 +316,6 @@ const char* StepFallbackName(TStepFallback Why) {
     return At < std::size(Names) ? Names[At] : "Unknown";
 }
 
-std::int32_t StepPathWidth(TStepPath Path) {
-    return KernelOf(Path).Width;
-}
-
 bool StepPathAvailable(TStepPath Path) {
     switch (Path) {
     case TStepPath::Plain:

@@ -13,9 +13,6 @@ enum class TStepPath : std::int32_t { Plain, Scalar, Sse2, Avx2, Avx512 };
 
 // "Plain", "Scalar", "Sse2", "Avx2" or "Avx512".
 const char* StepPathName(TStepPath Path);
-// The nodes Path steps side by side: 1, 2, 4 or 8; 0 for Plain, which steps them one by one
-// through the links.
-std::int32_t StepPathWidth(TStepPath Path);
 // Whether this processor can run Path.
 bool StepPathAvailable(TStepPath Path);
 // The widest path this processor can run.
