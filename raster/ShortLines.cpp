@@ -50,31 +50,46 @@ template <bool Ties> std::int32_t CoordinateOf(const TAxisWalk& Axis) {
     return Ties ? Axis.AtWithTies() : Axis.At();
 }
 
-// Draws the pixel unless Depth holds a nearer (greater) depth there. Equal depths draw:
-// between two lines at one depth the later one wins.
-void PlotWord(std::uint32_t* Frame, std::uint32_t* Depth, std::ptrdiff_t Index, std::int32_t Z,
-              std::uint32_t Bgr) {
-    if (static_cast<std::int32_t>(Depth[Index]) <= Z) {
-        Frame[Index] = (Frame[Index] & FourthByteMask) | Bgr;
-        Depth[Index] = static_cast<std::uint32_t>(Z);
+// What a step writes, into buffers of 4-byte pixels held as words. A depth-tested step draws
+// its pixel unless Depth holds a nearer (greater) depth there; equal depths draw, so that
+// between two lines at one depth the later one wins. A plain step has no depth: its line's
+// depth axis is never walked.
+struct TDepthTestedWords {
+    static constexpr bool HasDepth = true;
+    std::uint32_t* Frame;
+    std::uint32_t* Depth;
+
+    void Plot(std::ptrdiff_t Index, std::int32_t Z, std::uint32_t Bgr) const {
+        if (static_cast<std::int32_t>(Depth[Index]) <= Z) {
+            Frame[Index] = (Frame[Index] & FourthByteMask) | Bgr;
+            Depth[Index] = static_cast<std::uint32_t>(Z);
+        }
     }
-}
+};
+
+struct TPlainWords {
+    static constexpr bool HasDepth = false;
+    std::uint32_t* Words;
+
+    void Plot(std::ptrdiff_t Index, std::int32_t, std::uint32_t Bgr) const {
+        Words[Index] = (Words[Index] & FourthByteMask) | Bgr;
+    }
+};
 
 // The common walk: every step on the picture and none on a tie. The pixel index and the depth
 // follow the carries of the axes' fractions; the axis named Even moves by its whole step every
 // step, so its fraction need not be walked (a line's longest axis always does).
 enum class TAxis { X, Y, Z };
 
-template <TAxis Even>
-void WalkInsideDepthTested(TAxisWalk X, TAxisWalk Y, TAxisWalk Z, std::int64_t N,
-                           std::uint32_t* Frame, std::uint32_t* Depth, std::int32_t Width,
-                           std::int32_t Height, std::uint32_t Bgr) {
+template <TAxis Even, typename TWords>
+void WalkInside(TAxisWalk X, TAxisWalk Y, TAxisWalk Z, std::int64_t N, TWords Words,
+                std::int32_t Width, std::int32_t Height, std::uint32_t Bgr) {
     std::ptrdiff_t Index = WordIndex(X.At(), Y.At(), Width, Height);
     const std::ptrdiff_t IndexStep = X.Whole() - std::ptrdiff_t{Y.Whole()} * Width;
     auto PZ = static_cast<std::uint32_t>(Z.At());
     const auto ZStep = static_cast<std::uint32_t>(Z.Whole());
     for (std::int64_t I = N; I > 0; --I) {
-        PlotWord(Frame, Depth, Index, static_cast<std::int32_t>(PZ), Bgr);
+        Words.Plot(Index, static_cast<std::int32_t>(PZ), Bgr);
         Index += IndexStep;
         if constexpr (Even != TAxis::X) {
             Index += X.AdvanceFraction() ? 1 : 0;
@@ -82,61 +97,55 @@ void WalkInsideDepthTested(TAxisWalk X, TAxisWalk Y, TAxisWalk Z, std::int64_t N
         if constexpr (Even != TAxis::Y) {
             Index -= Y.AdvanceFraction() ? Width : 0;
         }
-        PZ += ZStep;
-        if constexpr (Even != TAxis::Z) {
-            PZ += Z.AdvanceFraction() ? 1u : 0u;
+        if constexpr (TWords::HasDepth) {
+            PZ += ZStep;
+            if constexpr (Even != TAxis::Z) {
+                PZ += Z.AdvanceFraction() ? 1u : 0u;
+            }
         }
     }
 }
 
 // Any other walk: the coordinates of each step, tested against the picture when an end of
 // the line lies off it.
-template <bool Checked, bool Ties>
-void WalkDepthTested(TAxisWalk X, TAxisWalk Y, TAxisWalk Z, std::int64_t N, std::uint32_t* Frame,
-                     std::uint32_t* Depth, std::int32_t Width, std::int32_t Height,
-                     std::uint32_t Bgr) {
-    for (std::int64_t I = 0; I < N; ++I) {
-        const std::int32_t PX = CoordinateOf<Ties>(X);
-        const std::int32_t PY = CoordinateOf<Ties>(Y);
-        const std::int32_t PZ = CoordinateOf<Ties>(Z);
-        X.Advance();
-        Y.Advance();
-        Z.Advance();
-        if (!Checked || OnPicture(PX, PY, Width, Height)) {
-            PlotWord(Frame, Depth, WordIndex(PX, PY, Width, Height), PZ, Bgr);
-        }
-    }
-}
-
-template <TAxis Even>
-void WalkInsidePlain(TAxisWalk X, TAxisWalk Y, std::int64_t N, std::uint32_t* Words,
-                     std::int32_t Width, std::int32_t Height, std::uint32_t Bgr) {
-    std::ptrdiff_t Index = WordIndex(X.At(), Y.At(), Width, Height);
-    const std::ptrdiff_t IndexStep = X.Whole() - std::ptrdiff_t{Y.Whole()} * Width;
-    for (std::int64_t I = N; I > 0; --I) {
-        Words[Index] = (Words[Index] & FourthByteMask) | Bgr;
-        Index += IndexStep;
-        if constexpr (Even != TAxis::X) {
-            Index += X.AdvanceFraction() ? 1 : 0;
-        }
-        if constexpr (Even != TAxis::Y) {
-            Index -= Y.AdvanceFraction() ? Width : 0;
-        }
-    }
-}
-
-template <bool Checked, bool Ties>
-void WalkPlain(TAxisWalk X, TAxisWalk Y, std::int64_t N, std::uint32_t* Words, std::int32_t Width,
-               std::int32_t Height, std::uint32_t Bgr) {
+template <bool Checked, bool Ties, typename TWords>
+void Walk(TAxisWalk X, TAxisWalk Y, TAxisWalk Z, std::int64_t N, TWords Words, std::int32_t Width,
+          std::int32_t Height, std::uint32_t Bgr) {
     for (std::int64_t I = 0; I < N; ++I) {
         const std::int32_t PX = CoordinateOf<Ties>(X);
         const std::int32_t PY = CoordinateOf<Ties>(Y);
         X.Advance();
         Y.Advance();
-        if (!Checked || OnPicture(PX, PY, Width, Height)) {
-            const std::ptrdiff_t W = WordIndex(PX, PY, Width, Height);
-            Words[W] = (Words[W] & FourthByteMask) | Bgr;
+        std::int32_t PZ = 0;
+        if constexpr (TWords::HasDepth) {
+            PZ = CoordinateOf<Ties>(Z);
+            Z.Advance();
         }
+        if (!Checked || OnPicture(PX, PY, Width, Height)) {
+            Words.Plot(WordIndex(PX, PY, Width, Height), PZ, Bgr);
+        }
+    }
+}
+
+// The walk that fits the line. Z of a plain line is a walk that stands still.
+template <typename TWords>
+void WalkShortLine(TAxisWalk X, TAxisWalk Y, TAxisWalk Z, std::int64_t N, bool Inside, TWords Words,
+                   std::int32_t Width, std::int32_t Height, std::uint32_t Bgr) {
+    const bool Ties = X.MayTie() || Y.MayTie() || Z.MayTie();
+    if (Inside && !Ties) {
+        if (X.Even()) {
+            WalkInside<TAxis::X>(X, Y, Z, N, Words, Width, Height, Bgr);
+        } else if (Y.Even() || !TWords::HasDepth) {
+            WalkInside<TAxis::Y>(X, Y, Z, N, Words, Width, Height, Bgr);
+        } else {
+            WalkInside<TAxis::Z>(X, Y, Z, N, Words, Width, Height, Bgr);
+        }
+    } else if (Inside) {
+        Walk<false, true>(X, Y, Z, N, Words, Width, Height, Bgr);
+    } else if (Ties) {
+        Walk<true, true>(X, Y, Z, N, Words, Width, Height, Bgr);
+    } else {
+        Walk<true, false>(X, Y, Z, N, Words, Width, Height, Bgr);
     }
 }
 
@@ -157,29 +166,10 @@ bool PlotShortLine3D(BMFast& Frame, BMFast& Depth, std::int32_t X1, std::int32_t
     if (Place.Area.Empty()) {
         return true;
     }
-    std::uint32_t* FrameWords = Frame.WordsToWrite(Place.Area);
-    std::uint32_t* DepthWords = Depth.WordsToWrite(Place.Area);
-    const bool Inside = Place.Inside;
-    const TAxisWalk X(X1, DX, N);
-    const TAxisWalk Y(Y1, DY, N);
-    const TAxisWalk Z(Z1, Difference32(Z1, Z2), N);
-    const std::uint32_t Bgr = PixelWord(Color);
-    const bool Ties = X.MayTie() || Y.MayTie() || Z.MayTie();
-    if (Inside && !Ties) {
-        if (X.Even()) {
-            WalkInsideDepthTested<TAxis::X>(X, Y, Z, N, FrameWords, DepthWords, Width, Height, Bgr);
-        } else if (Y.Even()) {
-            WalkInsideDepthTested<TAxis::Y>(X, Y, Z, N, FrameWords, DepthWords, Width, Height, Bgr);
-        } else {
-            WalkInsideDepthTested<TAxis::Z>(X, Y, Z, N, FrameWords, DepthWords, Width, Height, Bgr);
-        }
-    } else if (Inside) {
-        WalkDepthTested<false, true>(X, Y, Z, N, FrameWords, DepthWords, Width, Height, Bgr);
-    } else if (Ties) {
-        WalkDepthTested<true, true>(X, Y, Z, N, FrameWords, DepthWords, Width, Height, Bgr);
-    } else {
-        WalkDepthTested<true, false>(X, Y, Z, N, FrameWords, DepthWords, Width, Height, Bgr);
-    }
+    const TDepthTestedWords Words{Frame.WordsToWrite(Place.Area), Depth.WordsToWrite(Place.Area)};
+    WalkShortLine(TAxisWalk(X1, DX, N), TAxisWalk(Y1, DY, N),
+                  TAxisWalk(Z1, Difference32(Z1, Z2), N), N, Place.Inside, Words, Width, Height,
+                  PixelWord(Color));
     return true;
 }
 
@@ -196,25 +186,8 @@ bool DrawShortLine2D(BMFast& Buffer, std::int32_t X1, std::int32_t Y1, std::int3
     if (Place.Area.Empty()) {
         return true;
     }
-    std::uint32_t* Words = Buffer.WordsToWrite(Place.Area);
-    const bool Inside = Place.Inside;
-    const TAxisWalk X(X1, DX, N);
-    const TAxisWalk Y(Y1, DY, N);
-    const std::uint32_t Bgr = PixelWord(Color);
-    const bool Ties = X.MayTie() || Y.MayTie();
-    if (Inside && !Ties) {
-        if (X.Even()) {
-            WalkInsidePlain<TAxis::X>(X, Y, N, Words, Width, Height, Bgr);
-        } else {
-            WalkInsidePlain<TAxis::Y>(X, Y, N, Words, Width, Height, Bgr);
-        }
-    } else if (Inside) {
-        WalkPlain<false, true>(X, Y, N, Words, Width, Height, Bgr);
-    } else if (Ties) {
-        WalkPlain<true, true>(X, Y, N, Words, Width, Height, Bgr);
-    } else {
-        WalkPlain<true, false>(X, Y, N, Words, Width, Height, Bgr);
-    }
+    WalkShortLine(TAxisWalk(X1, DX, N), TAxisWalk(Y1, DY, N), TAxisWalk(), N, Place.Inside,
+                  TPlainWords{Buffer.WordsToWrite(Place.Area)}, Width, Height, PixelWord(Color));
     return true;
 }
 
