@@ -1,5 +1,6 @@
 #include "raster/DepthLines.h"
 #include "LitPixels.h"
+#include "ReferenceLines.h"
 #include "raster/CoreState.h"
 #include "raster/FrameBuffers.h"
 #include "raster/Renderer.h"
@@ -211,7 +212,7 @@ void PaintStartingPicture() {
 void ExpectSameBothWays(const TLine3DArgs& L) {
     const auto [X1, X2, Y1, Y2, Z1, Z2] = L;
     PaintStartingPicture();
-    Line3DEveryStep(X1, X2, Y1, Y2, Z1, Z2, 0x123456);
+    ReferenceLine3D(X1, X2, Y1, Y2, Z1, Z2, 0x123456);
     const auto Every = Snapshot();
     PaintStartingPicture();
     Line3DInsideSteps(X1, X2, Y1, Y2, Z1, Z2, 0x123456);
@@ -219,7 +220,7 @@ void ExpectSameBothWays(const TLine3DArgs& L) {
                                  << Z2;
 
     PaintStartingPicture();
-    Line2DEveryStep(*FrameBuffer, X1, Y1, X2, Y2, 0x654321);
+    ReferenceLine2D(*FrameBuffer, X1, Y1, X2, Y2, 0x654321);
     const auto Every2D = Snapshot();
     PaintStartingPicture();
     Line2DInsideSteps(*FrameBuffer, X1, Y1, X2, Y2, 0x654321);
@@ -303,14 +304,14 @@ protected:
         const auto [X1, X2, Y1, Y2, Z1, Z2] = L;
         Line3D(X1, X2, Y1, Y2, Z1, Z2, Color);
         SwapPairs();
-        Line3DEveryStep(X1, X2, Y1, Y2, Z1, Z2, Color);
+        ReferenceLine3D(X1, X2, Y1, Y2, Z1, Z2, Color);
         SwapPairs();
     }
     void Both2D(const TLine3DArgs& L, TColor Color) {
         const auto [X1, X2, Y1, Y2, Z1, Z2] = L;
         Line2D(*FrameBuffer, X1, Y1, X2, Y2, Color);
         SwapPairs();
-        Line2DEveryStep(*FrameBuffer, X1, Y1, X2, Y2, Color);
+        ReferenceLine2D(*FrameBuffer, X1, Y1, X2, Y2, Color);
         SwapPairs();
     }
 
