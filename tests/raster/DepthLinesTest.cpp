@@ -62,10 +62,26 @@ TEST_F(DepthLinesTest, PlotOutsideDrawsNothing) {
     EXPECT_EQ(DepthBuffer->GetRaw(0, 4), DepthClearValue);
 }
 
-TEST_F(DepthLinesTest, PlotWithoutBuffersDoesNothing) {
-    ReleaseFrameBuffers();
-    PlotDepth(1, 1, 0, White);
-    Line3D(0, 5, 0, 5, 0, 0, White);
+TEST_F(DepthLinesTest, DepthTestedDrawingNeedsBothBuffers) {
+    // Whichever buffer is missing, the other keeps what it held; the pen still moves.
+    for (const bool KeepFrame : {true, false}) {
+        CreateFrameBuffers(16, 12);
+        DepthBuffer->FillRaw(0, 0, 15, 11, DepthClearValue);
+        const auto Kept = KeepFrame ? std::move(FrameBuffer) : std::move(DepthBuffer);
+        ReleaseFrameBuffers();
+        PlotDepth(1, 1, 0, White);
+        Line3D(0, 5, 0, 5, 0, 0, White);        // a short line
+        Line3D(-5000, 5000, 3, 3, 0, 0, White); // a long one
+        PenPos = {2, 2, 0};
+        LineTo3D({9, 4, 0}, White);
+        EXPECT_EQ(PenPos, (TScreenPoint{9, 4, 0}));
+        for (std::int32_t Y = 0; Y < 12; ++Y) {
+            for (std::int32_t X = 0; X < 16; ++X) {
+                ASSERT_EQ(Kept->GetRaw(X, Y), KeepFrame ? 0 : DepthClearValue)
+                    << (KeepFrame ? "frame " : "depth ") << X << "," << Y;
+            }
+        }
+    }
 }
 
 struct TLineCase {
