@@ -67,8 +67,8 @@ TEST_F(DepthLinesTest, DepthTestedDrawingNeedsBothBuffers) {
     for (const bool KeepFrame : {true, false}) {
         CreateFrameBuffers(16, 12);
         DepthBuffer->FillRaw(0, 0, 15, 11, DepthClearValue);
-        const auto Kept = KeepFrame ? std::move(FrameBuffer) : std::move(DepthBuffer);
-        ReleaseFrameBuffers();
+        (KeepFrame ? DepthBuffer : FrameBuffer).reset();
+        const BMFast* Kept = KeepFrame ? FrameBuffer.get() : DepthBuffer.get();
         PlotDepth(1, 1, 0, White);
         Line3D(0, 5, 0, 5, 0, 0, White);        // a short line
         Line3D(-5000, 5000, 3, 3, 0, 0, White); // a long one
