@@ -13,51 +13,57 @@ TScreenPoint PenPos;
 
 namespace {
 
-// A line of N steps: N is the largest of the absolute differences, so the depth difference
-// counts as fully as the screen differences. N = 0 (both ends equal) draws nothing.
-struct TLine3D {
-    std::int64_t N = 0;
-    TLineAxis X;
-    TLineAxis Y;
-    TLineAxis Z;
-};
-
-struct TLine2D {
-    std::int64_t N = 0;
-    TLineAxis X;
-    TLineAxis Y;
-};
-
-TLine3D MakeLine3D(std::int32_t X1, std::int32_t X2, std::int32_t Y1, std::int32_t Y2,
-                   std::int32_t Z1, std::int32_t Z2) {
-    const std::int32_t DX = Difference32(X1, X2);
-    const std::int32_t DY = Difference32(Y1, Y2);
-    const std::int32_t DZ = Difference32(Z1, Z2);
-    TLine3D L;
-    L.N = std::max({std::llabs(DX), std::llabs(DY), std::llabs(DZ)});
-    if (L.N > 0) {
-        L.X = MakeLineAxis(X1, DX, L.N);
-        L.Y = MakeLineAxis(Y1, DY, L.N);
-        L.Z = MakeLineAxis(Z1, DZ, L.N);
-    }
-    return L;
+// The number of steps of a line: the largest of the absolute differences, so that the depth
+// difference counts as fully as the screen differences. 0 (both ends equal) draws nothing.
+std::int64_t StepCount(std::int32_t DX, std::int32_t DY, std::int32_t DZ) {
+    return std::max({std::llabs(DX), std::llabs(DY), std::llabs(DZ)});
 }
 
-TLine2D MakeLine2D(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) {
-    const std::int32_t DX = Difference32(X1, X2);
-    const std::int32_t DY = Difference32(Y1, Y2);
-    TLine2D L;
-    L.N = std::max(std::llabs(DX), std::llabs(DY));
-    if (L.N > 0) {
-        L.X = MakeLineAxis(X1, DX, L.N);
-        L.Y = MakeLineAxis(Y1, DY, L.N);
+// The steps of the line of N steps (N > 0) from (X1, Y1, Z1) along the differences that can
+// land inside a Width x Height picture, each as Plot(X, Y, First, Next): the steps First ..
+// Next - 1 all land on pixel (X, Y). A line between two points projected from near the eye's
+// plane can have billions of steps, nearly all of them off the picture, and billions on one
+// pixel where its depth difference dwarfs its length on the screen. A plain line, whose depth
+// stands still, never has two steps on one pixel: its longer axis moves every step.
+template <typename TPlot>
+void WalkInsideSteps(const TLineAxis& X, const TLineAxis& Y, std::int64_t N, std::int32_t Width,
+                     std::int32_t Height, TPlot Plot) {
+    const TStepRange Inside = StepsInside(Y, StepsInside(X, {0, N}, Width), Height);
+    for (std::int64_t I = Inside.First; I < Inside.Last;) {
+        std::int64_t Next = I + 1;
+        if (Next < Inside.Last && X.Unwrapped(Next) == X.Unwrapped(I) &&
+            Y.Unwrapped(Next) == Y.Unwrapped(I)) {
+            Next = std::min(NextChange(X, I, Inside.Last), NextChange(Y, I, Inside.Last));
+        }
+        Plot(X.At(I), Y.At(I), I, Next);
+        I = Next;
     }
-    return L;
 }
 
-TStepRange StepsOnPicture(const TLineAxis& X, const TLineAxis& Y, std::int64_t N,
-                          std::int32_t Width, std::int32_t Height) {
-    return StepsInside(Y, StepsInside(X, {0, N}, Width), Height);
+void PlotInsideSteps(std::int32_t X1, std::int32_t Y1, std::int32_t Z1, std::int32_t DX,
+                     std::int32_t DY, std::int32_t DZ, std::int64_t N, TColor Color) {
+    if (!FrameBuffer || !DepthBuffer) {
+        return;
+    }
+    const TLineAxis Z = MakeLineAxis(Z1, DZ, N);
+    // Steps on one pixel draw it once at their nearest depth: the pixel ends with the nearest
+    // depth that passes, in the line's one colour, just as when each step is plotted in turn.
+    // A step outside both buffers changes neither; the two are always of one size, but the
+    // larger of each extent keeps every step that either could take.
+    WalkInsideSteps(MakeLineAxis(X1, DX, N), MakeLineAxis(Y1, DY, N), N,
+                    std::max(FrameBuffer->Width, DepthBuffer->Width),
+                    std::max(FrameBuffer->Height, DepthBuffer->Height),
+                    [&](std::int32_t X, std::int32_t Y, std::int64_t First, std::int64_t Next) {
+                        PlotDepth(X, Y, GreatestAt(Z, First, Next), Color);
+                    });
+}
+
+void DrawInsideSteps(BMFast& Buffer, std::int32_t X1, std::int32_t Y1, std::int32_t DX,
+                     std::int32_t DY, std::int64_t N, TColor Color) {
+    WalkInsideSteps(MakeLineAxis(X1, DX, N), MakeLineAxis(Y1, DY, N), N, Buffer.Width,
+                    Buffer.Height, [&](std::int32_t X, std::int32_t Y, std::int64_t, std::int64_t) {
+                        Buffer.SetPixel(X, Y, Color);
+                    });
 }
 
 } // namespace
@@ -74,63 +80,12 @@ void PlotDepth(std::int32_t X, std::int32_t Y, std::int32_t Depth, TColor Color)
     DepthBuffer->SetRaw(X, Y, Depth);
 }
 
-namespace {
-
-void PlotEveryStep(const TLine3D& L, TColor Color) {
-    for (std::int64_t I = 0; I < L.N; ++I) {
-        PlotDepth(L.X.At(I), L.Y.At(I), L.Z.At(I), Color);
-    }
-}
-
-void PlotInsideSteps(const TLine3D& L, TColor Color) {
-    if (!FrameBuffer || !DepthBuffer || L.N <= 0) {
-        return;
-    }
-    // A step outside both buffers changes neither; the two are always of one size, but the
-    // larger of each extent keeps every step that either could take.
-    const TStepRange Inside =
-        StepsOnPicture(L.X, L.Y, L.N, std::max(FrameBuffer->Width, DepthBuffer->Width),
-                       std::max(FrameBuffer->Height, DepthBuffer->Height));
-    // Steps on one pixel draw it once at their nearest depth: the pixel ends with the nearest
-    // depth that passes, in the line's one colour, just as when each step is plotted in turn.
-    // This keeps a line whose depth difference dwarfs its length on the screen from plotting
-    // one pixel billions of times.
-    for (std::int64_t I = Inside.First; I < Inside.Last;) {
-        std::int64_t Next = I + 1;
-        if (Next < Inside.Last && L.X.Unwrapped(Next) == L.X.Unwrapped(I) &&
-            L.Y.Unwrapped(Next) == L.Y.Unwrapped(I)) {
-            Next = std::min(NextChange(L.X, I, Inside.Last), NextChange(L.Y, I, Inside.Last));
-        }
-        PlotDepth(L.X.At(I), L.Y.At(I), GreatestAt(L.Z, I, Next), Color);
-        I = Next;
-    }
-}
-
-void DrawEveryStep(BMFast& Buffer, const TLine2D& L, TColor Color) {
-    for (std::int64_t I = 0; I < L.N; ++I) {
-        Buffer.SetPixel(L.X.At(I), L.Y.At(I), Color);
-    }
-}
-
-void DrawInsideSteps(BMFast& Buffer, const TLine2D& L, TColor Color) {
-    if (L.N <= 0) {
-        return;
-    }
-    // The longer axis moves one pixel a step, so no more steps remain than the buffer is long.
-    const TStepRange Inside = StepsOnPicture(L.X, L.Y, L.N, Buffer.Width, Buffer.Height);
-    for (std::int64_t I = Inside.First; I < Inside.Last; ++I) {
-        Buffer.SetPixel(L.X.At(I), L.Y.At(I), Color);
-    }
-}
-
-} // namespace
-
 void Line3D(std::int32_t X1, std::int32_t X2, std::int32_t Y1, std::int32_t Y2, std::int32_t Z1,
             std::int32_t Z2, TColor Color) {
     const std::int32_t DX = Difference32(X1, X2);
     const std::int32_t DY = Difference32(Y1, Y2);
     const std::int32_t DZ = Difference32(Z1, Z2);
-    const std::int64_t N = std::max({std::llabs(DX), std::llabs(DY), std::llabs(DZ)});
+    const std::int64_t N = StepCount(DX, DY, DZ);
     if (N <= 0) {
         return;
     }
@@ -138,12 +93,7 @@ void Line3D(std::int32_t X1, std::int32_t X2, std::int32_t Y1, std::int32_t Y2, 
         PlotShortLine3D(*FrameBuffer, *DepthBuffer, X1, X2, Y1, Y2, Z1, Z2, N, Color)) {
         return;
     }
-    const TLine3D L = MakeLine3D(X1, X2, Y1, Y2, Z1, Z2);
-    if (L.N <= EveryStepLineLimit) {
-        PlotEveryStep(L, Color);
-    } else {
-        PlotInsideSteps(L, Color);
-    }
+    Line3DInsideSteps(X1, X2, Y1, Y2, Z1, Z2, Color);
 }
 
 void LineTo3D(TScreenPoint P, TColor Color) {
@@ -155,39 +105,35 @@ void Line2D(BMFast& Buffer, std::int32_t X1, std::int32_t Y1, std::int32_t X2, s
             TColor Color) {
     const std::int32_t DX = Difference32(X1, X2);
     const std::int32_t DY = Difference32(Y1, Y2);
-    const std::int64_t N = std::max(std::llabs(DX), std::llabs(DY));
+    const std::int64_t N = StepCount(DX, DY, 0);
     if (N <= 0) {
         return;
     }
     if (N <= ShortLineLimit && DrawShortLine2D(Buffer, X1, Y1, X2, Y2, N, Color)) {
         return;
     }
-    const TLine2D L = MakeLine2D(X1, Y1, X2, Y2);
-    if (L.N <= EveryStepLineLimit) {
-        DrawEveryStep(Buffer, L, Color);
-    } else {
-        DrawInsideSteps(Buffer, L, Color);
-    }
-}
-
-void Line3DEveryStep(std::int32_t X1, std::int32_t X2, std::int32_t Y1, std::int32_t Y2,
-                     std::int32_t Z1, std::int32_t Z2, TColor Color) {
-    PlotEveryStep(MakeLine3D(X1, X2, Y1, Y2, Z1, Z2), Color);
+    Line2DInsideSteps(Buffer, X1, Y1, X2, Y2, Color);
 }
 
 void Line3DInsideSteps(std::int32_t X1, std::int32_t X2, std::int32_t Y1, std::int32_t Y2,
                        std::int32_t Z1, std::int32_t Z2, TColor Color) {
-    PlotInsideSteps(MakeLine3D(X1, X2, Y1, Y2, Z1, Z2), Color);
-}
-
-void Line2DEveryStep(BMFast& Buffer, std::int32_t X1, std::int32_t Y1, std::int32_t X2,
-                     std::int32_t Y2, TColor Color) {
-    DrawEveryStep(Buffer, MakeLine2D(X1, Y1, X2, Y2), Color);
+    const std::int32_t DX = Difference32(X1, X2);
+    const std::int32_t DY = Difference32(Y1, Y2);
+    const std::int32_t DZ = Difference32(Z1, Z2);
+    const std::int64_t N = StepCount(DX, DY, DZ);
+    if (N > 0) {
+        PlotInsideSteps(X1, Y1, Z1, DX, DY, DZ, N, Color);
+    }
 }
 
 void Line2DInsideSteps(BMFast& Buffer, std::int32_t X1, std::int32_t Y1, std::int32_t X2,
                        std::int32_t Y2, TColor Color) {
-    DrawInsideSteps(Buffer, MakeLine2D(X1, Y1, X2, Y2), Color);
+    const std::int32_t DX = Difference32(X1, X2);
+    const std::int32_t DY = Difference32(Y1, Y2);
+    const std::int64_t N = StepCount(DX, DY, 0);
+    if (N > 0) {
+        DrawInsideSteps(Buffer, X1, Y1, DX, DY, N, Color);
+    }
 }
 
 } // namespace weft

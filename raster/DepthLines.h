@@ -12,12 +12,10 @@ namespace weft {
 // The current point of line-to drawing.
 extern TScreenPoint PenPos;
 
-// Lines of up to ShortLineLimit steps into 4-byte buffers (every line of a mesh in view) are
-// walked in integers (ShortLines.h). Longer lines of up to this many steps run every step;
-// longer still run only the steps that can land inside the buffer: a line between two points
-// projected from near the eye's plane can have billions of steps, nearly all of them off the
-// picture. All ways give the same pixels.
-inline constexpr std::int64_t EveryStepLineLimit = 4096;
+// Lines of up to ShortLineLimit steps with both ends on the picture (every line of a mesh in
+// view) are walked in integers (ShortLines.h); every other line runs only its steps that can
+// land inside the buffers (Line3DInsideSteps). Both give the pixels of the plain walk that
+// plots every step.
 
 // Draws the point unless DepthBuffer holds a nearer (greater) depth there. Needs both buffers;
 // without them nothing is drawn.
@@ -31,16 +29,12 @@ void LineTo3D(TScreenPoint P, TColor Color);
 void Line2D(BMFast& Buffer, std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2,
             TColor Color);
 
-// Two ways of walking a line, whichever its length: every step, each product rounded with a
-// 64-bit significand and each point plotted (and dropped by the buffer when outside), or only
-// the steps that can land inside the buffers, with the steps on one pixel merged into one plot
-// at their nearest depth. The first is the plain form the others are held to.
-void Line3DEveryStep(std::int32_t X1, std::int32_t X2, std::int32_t Y1, std::int32_t Y2,
-                     std::int32_t Z1, std::int32_t Z2, TColor Color);
+// The walk of the lines that the integer walk does not take, whatever their length: only the
+// steps that can land inside the buffers, with the steps on one pixel merged into one plot at
+// their nearest depth. A line between two points projected from near the eye's plane can have
+// billions of steps, nearly all of them off the picture.
 void Line3DInsideSteps(std::int32_t X1, std::int32_t X2, std::int32_t Y1, std::int32_t Y2,
                        std::int32_t Z1, std::int32_t Z2, TColor Color);
-void Line2DEveryStep(BMFast& Buffer, std::int32_t X1, std::int32_t Y1, std::int32_t X2,
-                     std::int32_t Y2, TColor Color);
 void Line2DInsideSteps(BMFast& Buffer, std::int32_t X1, std::int32_t Y1, std::int32_t X2,
                        std::int32_t Y2, TColor Color);
 

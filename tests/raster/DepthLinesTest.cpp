@@ -1,5 +1,6 @@
 #include "raster/DepthLines.h"
 #include "LitPixels.h"
+#include "ReferenceLines.h"
 #include "raster/CoreState.h"
 #include "raster/FrameBuffers.h"
 #include "raster/Renderer.h"
@@ -61,10 +62,26 @@ TEST_F(DepthLinesTest, PlotOutsideDrawsNothing) {
     EXPECT_EQ(DepthBuffer->GetRaw(0, 4), DepthClearValue);
 }
 
-TEST_F(DepthLinesTest, PlotWithoutBuffersDoesNothing) {
-    ReleaseFrameBuffers();
-    PlotDepth(1, 1, 0, White);
-    Line3D(0, 5, 0, 5, 0, 0, White);
+TEST_F(DepthLinesTest, DepthTestedDrawingNeedsBothBuffers) {
+    // Whichever buffer is missing, the other keeps what it held; the pen still moves.
+    for (const bool KeepFrame : {true, false}) {
+        CreateFrameBuffers(16, 12);
+        DepthBuffer->FillRaw(0, 0, 15, 11, DepthClearValue);
+        (KeepFrame ? DepthBuffer : FrameBuffer).reset();
+        const BMFast* Kept = KeepFrame ? FrameBuffer.get() : DepthBuffer.get();
+        PlotDepth(1, 1, 0, White);
+        Line3D(0, 5, 0, 5, 0, 0, White);        // a short line
+        Line3D(-5000, 5000, 3, 3, 0, 0, White); // a long one
+        PenPos = {2, 2, 0};
+        LineTo3D({9, 4, 0}, White);
+        EXPECT_EQ(PenPos, (TScreenPoint{9, 4, 0}));
+        for (std::int32_t Y = 0; Y < 12; ++Y) {
+            for (std::int32_t X = 0; X < 16; ++X) {
+                ASSERT_EQ(Kept->GetRaw(X, Y), KeepFrame ? 0 : DepthClearValue)
+                    << (KeepFrame ? "frame " : "depth ") << X << "," << Y;
+            }
+        }
+    }
 }
 
 struct TLineCase {
@@ -211,7 +228,7 @@ void PaintStartingPicture() {
 void ExpectSameBothWays(const TLine3DArgs& L) {
     const auto [X1, X2, Y1, Y2, Z1, Z2] = L;
     PaintStartingPicture();
-    Line3DEveryStep(X1, X2, Y1, Y2, Z1, Z2, 0x123456);
+    ReferenceLine3D(X1, X2, Y1, Y2, Z1, Z2, 0x123456);
     const auto Every = Snapshot();
     PaintStartingPicture();
     Line3DInsideSteps(X1, X2, Y1, Y2, Z1, Z2, 0x123456);
@@ -219,7 +236,7 @@ void ExpectSameBothWays(const TLine3DArgs& L) {
                                  << Z2;
 
     PaintStartingPicture();
-    Line2DEveryStep(*FrameBuffer, X1, Y1, X2, Y2, 0x654321);
+    ReferenceLine2D(*FrameBuffer, X1, Y1, X2, Y2, 0x654321);
     const auto Every2D = Snapshot();
     PaintStartingPicture();
     Line2DInsideSteps(*FrameBuffer, X1, Y1, X2, Y2, 0x654321);
@@ -303,14 +320,14 @@ protected:
         const auto [X1, X2, Y1, Y2, Z1, Z2] = L;
         Line3D(X1, X2, Y1, Y2, Z1, Z2, Color);
         SwapPairs();
-        Line3DEveryStep(X1, X2, Y1, Y2, Z1, Z2, Color);
+        ReferenceLine3D(X1, X2, Y1, Y2, Z1, Z2, Color);
         SwapPairs();
     }
     void Both2D(const TLine3DArgs& L, TColor Color) {
         const auto [X1, X2, Y1, Y2, Z1, Z2] = L;
         Line2D(*FrameBuffer, X1, Y1, X2, Y2, Color);
         SwapPairs();
-        Line2DEveryStep(*FrameBuffer, X1, Y1, X2, Y2, Color);
+        ReferenceLine2D(*FrameBuffer, X1, Y1, X2, Y2, Color);
         SwapPairs();
     }
 
