@@ -324,6 +324,9 @@ TEST_P(LaneContract, EveryLaneGivesTheBitsAndFlagsOfTheDefinition) {
         if (Alone && Row.Raises == TRaises::Nothing) {
             Allowed = 0;
         }
+#if !WEFT_SOFT_FENV
+        // Where the processor has flags; without them (WebAssembly) nothing raises any, and
+        // the checked runs of the step work them out instead.
         if (Alone && Row.Raises == TRaises::InvalidOnNaN) {
             bool NaNs = false;
             for (int K = 0; K < Set.Width; ++K) {
@@ -331,6 +334,7 @@ TEST_P(LaneContract, EveryLaneGivesTheBitsAndFlagsOfTheDefinition) {
             }
             Allowed = NaNs ? FE_INVALID : 0;
         }
+#endif
         Same = Same && Got.Flags == Allowed;
         if (!Same && ++Faults <= 10) {
             ADD_FAILURE() << LanesText(Lanes, Set.Width, Row.Reads) << "\n  gave     "
