@@ -11,6 +11,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -131,6 +132,14 @@ inline int StartXvfb(TChild& Server) {
     }
     close(Fds[0]);
     return Number.empty() ? -1 : std::stoi(Number);
+}
+
+// The programs started from now on run as in an X session on Display: the program chooses X by
+// itself, with no Wayland display and no platform forced on it.
+inline void UseXSession(int Display) {
+    setenv("DISPLAY", (":" + std::to_string(Display)).c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("QT_QPA_PLATFORM");
 }
 
 // Starts Program on the X display DISPLAY names, with what it prints going to Log, and waits for

@@ -104,11 +104,7 @@ protected:
         ASSERT_FALSE(ProgramPath.empty()) << "usage: weft_app_end_to_end <path of weftwork>";
         StartServer();
         ASSERT_GE(Display, 0);
-        const std::string DisplayName = std::string(":").append(std::to_string(Display));
-        // An X session: the program chooses X by itself.
-        setenv("DISPLAY", DisplayName.c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("QT_QPA_PLATFORM");
+        weft::test::UseXSession(Display);
         // As for root, or a session without a login manager.
         unsetenv("XDG_RUNTIME_DIR");
         LogPath = testing::TempDir() + "weftwork-x-" + std::to_string(getpid()) + ".log";

@@ -164,9 +164,7 @@ protected:
             << "usage: weft_app_x_random_events <path of weftwork> <events> <seed>";
         const int Display = weft::test::StartXvfb(Server);
         ASSERT_GE(Display, 0) << "Xvfb could not be started: is it installed?";
-        setenv("DISPLAY", (":" + std::to_string(Display)).c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("QT_QPA_PLATFORM");
+        weft::test::UseXSession(Display);
         LogPath = testing::TempDir() + "weftwork-x-events-" + std::to_string(getpid()) + ".log";
         Window = weft::test::OpenOnX(App, ProgramPath, LogPath);
         ASSERT_FALSE(Window.empty()) << "the window did not appear";
