@@ -13,8 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <iomanip>
-#include <sstream>
 
 namespace weft {
 namespace {
@@ -47,12 +45,6 @@ std::uint64_t FrameHash(const BMFast& Frame) {
     return Hash;
 }
 
-std::string Hex(std::uint64_t Value) {
-    std::ostringstream Text;
-    Text << "0x" << std::hex << std::setw(16) << std::setfill('0') << Value;
-    return Text.str();
-}
-
 TEST(SeededRunTest, TheFrameHashesAsRecorded) {
     ResetCoreState();
     TBufferHost Host;
@@ -69,7 +61,8 @@ TEST(SeededRunTest, TheFrameHashesAsRecorded) {
     EXPECT_EQ(WEFT_SEEDED_RUN_TICKS, TickCount);
     // A run worth replaying: the cloth still moves at its last tick.
     EXPECT_GT(MaxStep, 0.0);
-    EXPECT_EQ(WEFT_SEEDED_RUN_HASH, Hex(FrameHash(*FrameBuffer)));
+    const std::uint64_t Hash = FrameHash(*FrameBuffer);
+    EXPECT_EQ(WEFT_SEEDED_RUN_HASH, Hash) << "hash 0x" << std::hex << Hash;
     ResetCoreState();
 }
 
