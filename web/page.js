@@ -59,13 +59,14 @@
         return new TextDecoder().decode(Heap.subarray(Pointer, End));
     }
 
-    // Runs a command of the module and brings the page up to what it changed.
+    // Runs a command of the module (its export's name) and brings the page up to what it
+    // changed. Before the module is ready, and after it stopped, nothing happens.
     function run(Command, ...Args) {
         if (Module === null) {
             return;
         }
         try {
-            show(Command(...Args));
+            show(Module[Command](...Args));
         } catch (Error) {
             // The module itself stopped (out of memory): it can take no more commands.
             stopTimer();
@@ -140,7 +141,7 @@
     }
 
     function tick() {
-        run(Module._weft_tick);
+        run('_weft_tick');
     }
 
     function startTimer() {
@@ -179,9 +180,7 @@
         Canvas.width = Width;
         Canvas.height = Height;
         Frame = null;
-        if (Module !== null) {
-            run(Module._weft_resize, Width, Height);
-        }
+        run('_weft_resize', Width, Height);
     }
 
     function colorOfSwatch() {
@@ -192,42 +191,31 @@
     function wireControls() {
         byId('Button1').addEventListener('click', () => {
             RunStarted = true;
-            run(Module._weft_start, Seed !== null ? 1 : 0, Seed ? Seed.low : 0, Seed ? Seed.high : 0);
+            run('_weft_start', Seed !== null ? 1 : 0, Seed ? Seed.low : 0, Seed ? Seed.high : 0);
         });
-        byId('Button2').addEventListener('click', () => run(Module._weft_knock));
-        byId('Button3').addEventListener('click', () => run(Module._weft_stop));
-        byId('Button4').addEventListener('click', () => run(Module._weft_pause));
-        byId('Button7').addEventListener('click', () => run(Module._weft_step));
+        byId('Button2').addEventListener('click', () => run('_weft_knock'));
+        byId('Button3').addEventListener('click', () => run('_weft_stop'));
+        byId('Button4').addEventListener('click', () => run('_weft_pause'));
+        byId('Button7').addEventListener('click', () => run('_weft_step'));
         Rotations.forEach((Id, Button) => {
-            byId(Id).addEventListener('click', () => {
-                if (Module !== null) {
-                    run(Module._weft_rotate, Button);
-                }
-            });
+            byId(Id).addEventListener('click', () => run('_weft_rotate', Button));
         });
-        byId('CheckBox1').addEventListener('change', (Event) => {
-            if (Module !== null) {
-                run(Module._weft_normals, Event.target.checked ? 1 : 0);
-            }
-        });
+        byId('CheckBox1').addEventListener('change',
+            (Event) => run('_weft_normals', Event.target.checked ? 1 : 0));
         byId('ComboBox1').addEventListener('change', (Event) => {
             if (Module !== null) {
-                run(Module._weft_material, Event.target.selectedIndex);
+                run('_weft_material', Event.target.selectedIndex);
             } else {
                 MaterialChosen = Event.target.selectedIndex;
             }
         });
         // The browser's colour picker; a confirmed colour is the lines' colour and the swatch's.
-        byId('Shape1').addEventListener('change', () => {
-            if (Module !== null) {
-                run(Module._weft_color, ...colorOfSwatch());
-            }
-        });
+        byId('Shape1').addEventListener('change', () => run('_weft_color', ...colorOfSwatch()));
         // Any mouse button anywhere on the picture, or Enter or Space on it, shows or hides the
         // logo; nothing is redrawn.
         const toggleLogo = () => {
             if (Module !== null) {
-                run(Module._weft_toggle_logo);
+                run('_weft_toggle_logo');
             } else {
                 LogoToggles++;
             }
@@ -293,14 +281,14 @@
         document.documentElement.dataset.module = Name;
         // What was chosen before the module was there.
         if (MaterialChosen >= 0) {
-            run(Module._weft_material, MaterialChosen);
+            run('_weft_material', MaterialChosen);
         }
-        run(Module._weft_normals, byId('CheckBox1').checked ? 1 : 0);
-        run(Module._weft_color, ...colorOfSwatch());
+        run('_weft_normals', byId('CheckBox1').checked ? 1 : 0);
+        run('_weft_color', ...colorOfSwatch());
         for (; LogoToggles > 0; LogoToggles--) {
-            run(Module._weft_toggle_logo);
+            run('_weft_toggle_logo');
         }
-        run(Module._weft_resize, PaintSize.width, PaintSize.height);
+        run('_weft_resize', PaintSize.width, PaintSize.height);
         showAvailability();
         document.documentElement.dataset.ready = 'true';
         followVisibility();
