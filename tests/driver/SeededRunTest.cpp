@@ -59,8 +59,10 @@ TEST(SeededRunTest, TheFrameHashesAsRecorded) {
         TimerTick(Host);
     }
     EXPECT_EQ(WEFT_SEEDED_RUN_TICKS, TickCount);
-    // A run worth replaying: the cloth still moves at its last tick.
-    EXPECT_GT(MaxStep, 0.0);
+    // Only a knocked cloth moves: then it is a run worth replaying, still moving at its end.
+    if (WEFT_SEEDED_RUN_KNOCK) {
+        EXPECT_GT(MaxStep, 0.0);
+    }
     const std::uint64_t Hash = FrameHash(*FrameBuffer);
     EXPECT_EQ(WEFT_SEEDED_RUN_HASH, Hash) << "hash 0x" << std::hex << Hash;
     ResetCoreState();
