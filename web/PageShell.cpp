@@ -119,7 +119,8 @@ std::uint32_t TPageShell::ToggleLogo() {
 }
 
 std::uint32_t TPageShell::SetColor(std::uint32_t Red, std::uint32_t Green, std::uint32_t Blue) {
-    return Guarded([&] { ColorCommand((Red & 0xFFu) | (Green & 0xFFu) << 8 | (Blue & 0xFFu) << 16); });
+    return Guarded(
+        [&] { ColorCommand((Red & 0xFFu) | (Green & 0xFFu) << 8 | (Blue & 0xFFu) << 16); });
 }
 
 std::uint32_t TPageShell::SetNormals(bool Checked) {
@@ -136,8 +137,8 @@ std::uint8_t* TPageShell::LogoRoom(std::int32_t NewWidth, std::int32_t NewHeight
         return nullptr;
     }
     try {
-        LogoRgba.assign(static_cast<std::size_t>(NewWidth) * static_cast<std::size_t>(NewHeight) * 4u,
-                        0);
+        LogoRgba.assign(
+            static_cast<std::size_t>(NewWidth) * static_cast<std::size_t>(NewHeight) * 4u, 0);
     } catch (...) {
         return nullptr;
     }
