@@ -29,9 +29,9 @@ const TYPES = {
     '.ico': 'image/x-icon',
 };
 
-// The file a request's path names inside the root folder, or null when it names none: a path that does not
-// decode, holds a NUL or a backslash, or has a ".." segment (before or after decoding) is
-// refused rather than resolved, so nothing outside that folder is ever reached.
+// The file a request's path names inside the root folder, or null when it names none: a path
+// that does not decode, holds a NUL or a backslash, or has a ".." segment (before or after
+// decoding) is refused rather than resolved, so nothing outside that folder is ever reached.
 function fileForPath(root, urlPath) {
     let decoded;
     try {

@@ -39,10 +39,7 @@ const FOCUS_ORDER = ['Button1', 'Button2', 'Button3', 'Button4', 'Button5', 'But
 
 let session;
 let page;
-test.before(async () => {
-    session = await web.open();
-    page = await web.load(session);
-});
+test.before(async () => ({ session, page } = await web.openLoaded()));
 test.after(() => session.close());
 
 // What a control shows: a check box its label's words, a list its items, others their text.

@@ -64,16 +64,37 @@ async function open() {
     };
 }
 
-// A new tab on the page (with the query given), and once the module is ready; problems gathers
-// every console error and uncaught exception of the page for the test to look at.
-async function load(session, query = '', viewport = VIEWPORT) {
+// A session with the page loaded in it, for the tests that share one page.
+async function openLoaded() {
+    const session = await open();
+    return { session, page: await load(session) };
+}
+
+// A new tab on the page (with the query given), and once the module is ready. For the test to
+// look at: problems, every console error, uncaught exception and failed request of the page;
+// requests, every request it made, in order.
+// The browser asks every site for its icon by itself, after the page has loaded: not a request
+// of the page's, nor its fault when the folder has none.
+function isBrowsersOwn(url) {
+    return Boolean(url) && new URL(url).pathname === '/favicon.ico';
+}
+
+// A script given runs in the page before the page's own, for a test that must act at once.
+async function load(session, query = '', viewport = VIEWPORT, beforePage = null) {
     const page = await session.browser.newPage();
     await page.setViewport(viewport);
     page.problems = [];
+    page.requests = [];
     page.on('console', (message) => {
-        if (message.type() === 'error') page.problems.push(`console: ${message.text()}`);
+        if (message.type() === 'error' && !isBrowsersOwn(message.location().url))
+            page.problems.push(`console: ${message.text()}`);
     });
     page.on('pageerror', (error) => page.problems.push(`page error: ${error.message}`));
+    page.on('request', (request) => {
+        if (!isBrowsersOwn(request.url())) page.requests.push(request);
+    });
+    page.on('requestfailed', (request) => page.problems.push(`failed: ${request.url()}`));
+    if (beforePage) await page.evaluateOnNewDocument(beforePage);
     await page.goto(`${session.origin}/${query}`);
     await waitReady(page);
     return page;
@@ -156,6 +177,6 @@ async function runSeeded(page, ticks) {
 }
 
 module.exports = {
-    VIEWPORT, PAGE_DIR, seededRun, open, load, waitReady, click, text, ticks, waitTicks,
+    VIEWPORT, PAGE_DIR, seededRun, open, openLoaded, load, waitReady, click, text, ticks, waitTicks,
     sleep, canvasHash, runSeeded, skipUnlessRunnable,
 };
