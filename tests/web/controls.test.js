@@ -86,6 +86,21 @@ test('the picture fills the window area beside the controls', async () => {
     assert.ok(role, 'the picture has a role');
 });
 
+test('the picture follows the viewport on all four sides, the controls stay', async () => {
+    await page.setViewport({ ...web.VIEWPORT, width: 800, height: 600 });
+    // The buffers are made anew once the page has seen the new size.
+    await page.waitForFunction(() => document.getElementById('PaintBox1').width !== 441,
+        { timeout: 2000 }).catch(() => {});
+    const size = await page.$eval('#PaintBox1', (canvas) => {
+        const r = canvas.getBoundingClientRect();
+        return [r.left, r.top, r.width, r.height, canvas.width, canvas.height];
+    });
+    const start = await place('Button1');
+    await page.setViewport(web.VIEWPORT);
+    assert.deepEqual(size, [88, 8, 800 - 95, 600 - 19, 800 - 95, 600 - 19]);
+    assert.deepEqual(start, [8, 8]);
+});
+
 test('the swatch is a colour input showing white, the check box unchecked', async () => {
     assert.deepEqual(await page.$eval('#Shape1', (input) => [input.type, input.value]),
         ['color', '#ffffff']);

@@ -14,23 +14,30 @@ const PAGE_DIR = path.resolve(process.env.WEFT_PAGE_DIR ||
 // The window's client area at start, where the page's controls have the window's places.
 const VIEWPORT = { width: 536, height: 348, deviceScaleFactor: 1 };
 
-// ctest reads this line as a skip: a machine without Debian's chromium or without the test's
-// packages (`npm ci` in this folder) cannot run the test, and that is not a failure.
-function skipUnlessRunnable() {
+// What a browser test needs from the machine and this one lacks: Debian's chromium, the test's
+// packages (`npm ci` in this folder).
+function missing() {
     const missing = [];
     if (!fs.existsSync(CHROMIUM)) missing.push(`${CHROMIUM} (Debian's chromium)`);
     if (!fs.existsSync(path.join(__dirname, 'node_modules', 'puppeteer-core')))
         missing.push(`${path.join(__dirname, 'node_modules')} (npm ci in tests/web)`);
-    if (!fs.existsSync(path.join(PAGE_DIR, 'index.html')))
-        missing.push(`${path.join(PAGE_DIR, 'index.html')} (the page, built by the web preset)`);
-    if (missing.length === 0) return;
-    console.log(`Skipped: the browser test needs ${missing.join(' and ')}`);
+    return missing;
+}
+
+// ctest reads this line as a skip: a machine that lacks what the test needs cannot run it, and
+// that is not a failure of the page. A page that is not there is one.
+function skipUnlessRunnable() {
+    const lacking = missing();
+    if (lacking.length === 0) return;
+    console.log(`Skipped: the browser test needs ${lacking.join(' and ')}`);
     process.exit(0);
 }
 
 // The server and the browser of one test; close() ends both and removes the profile.
 async function open() {
     skipUnlessRunnable();
+    if (!fs.existsSync(path.join(PAGE_DIR, 'index.html')))
+        throw new Error(`No page in ${PAGE_DIR}: the web preset builds it there`);
     const puppeteer = require('puppeteer-core');
     const server = await startServer(PAGE_DIR, 0);
     const origin = `http://127.0.0.1:${server.address().port}`;
@@ -178,5 +185,5 @@ async function runSeeded(page, ticks) {
 
 module.exports = {
     VIEWPORT, PAGE_DIR, seededRun, open, openLoaded, load, waitReady, click, text, ticks, waitTicks,
-    sleep, canvasHash, runSeeded, skipUnlessRunnable,
+    sleep, canvasHash, runSeeded, missing,
 };

@@ -9,6 +9,7 @@ const web = require('./harness.js');
 async function main() {
     const output = path.resolve(process.argv[2] || path.join(__dirname, '..', '..', 'docs',
         'page.png'));
+    if (web.missing().length > 0) throw new Error(`Needs ${web.missing().join(' and ')}`);
     const session = await web.open();
     try {
         const page = await web.load(session, `?seed=${web.seededRun().seed}`);
