@@ -161,13 +161,19 @@ function seededRun() {
     return JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'SeededRun.json'), 'utf8'));
 }
 
-// A run of the page as loaded (seeded by ?seed=N): Start by a real click, and the run ended by
-// Stop in the very task whose tick shows the count given, before another tick can come. The
-// label is set in the tick that draws the frame, so the canvas then holds that tick's frame.
-// Resolves to the count the label showed then.
-async function runSeeded(page, ticks) {
-    await page.evaluate((last) => {
+// A run of the page as loaded (seeded by ?seed=N): Start by a real click, Knock (when asked) in
+// the same task, before a tick can come between, and the run ended by Stop in the very task
+// whose tick shows the count given, before another tick can come. The label is set in the tick
+// that draws the frame, so the canvas then holds that tick's frame. Resolves to the count the
+// label showed then.
+async function runSeeded(page, ticks, knockAfterStart) {
+    await page.evaluate((last, knock) => {
         const label = document.getElementById('Label1');
+        if (knock) {
+            // After the page's own handler of Start, which made Knock available.
+            document.getElementById('Button1').addEventListener('click',
+                () => document.getElementById('Button2').click(), { once: true });
+        }
         window.weftStoppedAt = new Promise((resolve) => {
             const watch = new MutationObserver(() => {
                 const match = /^tick:(\d+)$/.exec(label.textContent);
@@ -178,7 +184,7 @@ async function runSeeded(page, ticks) {
             });
             watch.observe(label, { childList: true, characterData: true, subtree: true });
         });
-    }, ticks);
+    }, ticks, Boolean(knockAfterStart));
     await click(page, 'Button1');
     return page.evaluate(() => window.weftStoppedAt);
 }

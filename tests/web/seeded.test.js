@@ -18,7 +18,7 @@ async function seededFrame(deviceScaleFactor) {
     const run = web.seededRun();
     const page = await web.load(session, `?seed=${run.seed}`,
         { ...web.VIEWPORT, deviceScaleFactor });
-    const stoppedAt = await web.runSeeded(page, run.ticks);
+    const stoppedAt = await web.runSeeded(page, run.ticks, run.knockAfterStart);
     assert.equal(stoppedAt, run.ticks, 'the run is stopped at the tick that shows the count');
     const size = await page.$eval('#PaintBox1', (canvas) => [canvas.width, canvas.height]);
     const hash = await web.canvasHash(page, run.frameWidth, run.frameHeight);
