@@ -1,13 +1,11 @@
 // The logo picture: a 143 x 63 JPEG stored with the program, drawn into frames on request.
 #pragma once
 
-#include "app/Picture.h"
+#include "driver/Picture.h"
 
 #include <QImage>
 
 namespace weft {
-
-inline constexpr std::int32_t LogoMargin = 5; // pixels from the right and bottom of the paint box
 
 // The decoded logo; a null image if the resource cannot be decoded.
 QImage LoadLogoImage();

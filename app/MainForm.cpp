@@ -6,9 +6,6 @@
 #include "app/Logo.h"
 #include "app/PaintBox.h"
 #include "app/StatusLabel.h"
-#include "cloth/Mesh.h"
-#include "cloth/MeshOps.h"
-#include "cloth/Settings.h"
 #include "cloth/SharedState.h"
 #include "raster/FrameBuffers.h"
 #include "raster/Renderer.h"
@@ -109,23 +106,13 @@ void TMainForm::ClearFrame() {
 }
 
 void TMainForm::DrawFrame(TColor Color) {
-    if (!FrameBuffer || Mesh == nullptr) {
-        return;
+    if (DrawFrameWithLogo(Logo, PaintBox1->width(), PaintBox1->height(), Color)) {
+        FrameBuffer->CopyTo(*PaintBox1, 0, 0);
     }
-    if (ShowLogo) {
-        // Measured from the paint box, not from the buffer's width rounded down to 4.
-        DrawPicture(*FrameBuffer, Logo, PaintBox1->width() - Logo.Width - LogoMargin,
-                    PaintBox1->height() - Logo.Height - LogoMargin);
-    }
-    RenderMesh(Color);
-    FrameBuffer->CopyTo(*PaintBox1, 0, 0);
 }
 
 void TMainForm::RedrawFrame() {
-    if (Mesh != nullptr) {
-        ClearFrame();
-        DrawFrame(MeshColor);
-    }
+    weft::RedrawFrame(*this);
 }
 
 // A text set in a command reaches the screen in the same paint as the command's frame.
@@ -200,7 +187,7 @@ void TMainForm::Button4Click() {
 }
 
 void TMainForm::PaintBox1MouseDown() {
-    Guarded([] { ShowLogo = !ShowLogo; });
+    Guarded([] { ToggleLogoCommand(); });
 }
 
 void TMainForm::Shape1MouseDown() {
@@ -210,38 +197,33 @@ void TMainForm::Shape1MouseDown() {
         const QPointer<TMainForm> Alive(this);
         const int Result = ColorDialog1->exec();
         if (Alive && Result == QDialog::Accepted) {
-            MeshColor = FromQColor(ColorDialog1->selectedColor());
+            ColorCommand(FromQColor(ColorDialog1->selectedColor()));
             Shape1->SetFill(ToQColor(MeshColor));
         }
     });
 }
 
-void TMainForm::Rotate(double Angle, std::int32_t Axis) {
-    Guarded([=, this] {
-        RotationAngle = Angle;
-        RotateMesh(Axis);
-        RedrawFrame();
-    });
+void TMainForm::Rotate(TRotation Button) {
+    Guarded([=, this] { RotateCommand(*this, Button); });
 }
 
 void TMainForm::Button5Click() {
-    Rotate(RotationStep, 2);
+    Rotate(TRotation::YPlus);
 }
 void TMainForm::Button6Click() {
-    Rotate(-RotationStep, 2);
+    Rotate(TRotation::YMinus);
 }
-// The plus buttons of z and x turn by the negative step.
 void TMainForm::Button8Click() {
-    Rotate(-RotationStep, 3);
+    Rotate(TRotation::ZPlus);
 }
 void TMainForm::Button9Click() {
-    Rotate(RotationStep, 3);
+    Rotate(TRotation::ZMinus);
 }
 void TMainForm::Button10Click() {
-    Rotate(-RotationStep, 1);
+    Rotate(TRotation::XPlus);
 }
 void TMainForm::Button11Click() {
-    Rotate(RotationStep, 1);
+    Rotate(TRotation::XMinus);
 }
 
 void TMainForm::Button7Click() {
@@ -249,11 +231,11 @@ void TMainForm::Button7Click() {
 }
 
 void TMainForm::CheckBox1Click() {
-    Guarded([this] { ShowNormals = CheckBox1->isChecked(); });
+    Guarded([this] { NormalsCommand(CheckBox1->isChecked()); });
 }
 
 void TMainForm::ComboBox1Change() {
-    Guarded([this] { ApplyPreset(ComboBox1->currentIndex()); });
+    Guarded([this] { MaterialCommand(ComboBox1->currentIndex()); });
 }
 
 void TMainForm::resizeEvent(QResizeEvent* Event) {

@@ -3,8 +3,9 @@
 #pragma once
 
 #include "app/Anchors.h"
-#include "app/Picture.h"
-#include "app/SimulationDriver.h"
+#include "driver/Picture.h"
+#include "driver/SimulationDriver.h"
+#include "driver/WindowCommands.h"
 
 #include <QFont>
 #include <QWidget>
@@ -113,7 +114,7 @@ private:
     void Place(QWidget* Control, TBounds Bounds, TAnchors Anchors = {});
     void ApplyAnchors();
     void UpdateMinimumSize();
-    void Rotate(double Angle, std::int32_t Axis);
+    void Rotate(TRotation Button);
     template <typename TAction> void Guarded(TAction&& Action);
     template <typename TAction> void Reporting(TAction&& Action);
     void ReportFailure(const QString& Message);

@@ -3,8 +3,9 @@
 #include "MainFormFixture.h"
 
 #include "app/Logo.h"
-#include "app/SimulationDriver.h"
 #include "cloth/Settings.h"
+#include "driver/SimulationDriver.h"
+#include "driver/WindowCommands.h"
 #include "raster/CoreState.h"
 #include "raster/DepthLines.h"
 #include "raster/FrameBuffers.h"

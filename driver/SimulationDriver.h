@@ -5,6 +5,7 @@
 #include "geometry/Color.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace weft {
@@ -31,15 +32,19 @@ std::string TickText(std::int32_t Count);
 // for a value that has no 64-bit integer.
 std::string BalanceText(double Step);
 
+// Where a run's random numbers come from: the clock, or a given seed, so that a run can be
+// replayed (the web page's address can name one).
+using TRunSeed = std::optional<std::uint64_t>;
+
 // A fresh seed, a new mesh recentred once, counters reset; no frame is drawn.
-void StartSimulation();
+void StartSimulation(TRunSeed Seed = std::nullopt);
 // Substeps, recentering (or the wind passes), drawing and the balance text of one frame. Throws
 // an EMathError when the physics raised a floating-point error, before anything is drawn.
 void RunFrame(TDriverHost& Host);
 // One tick of the 10 ms timer: nothing while Halted, else count, frame and tick text.
 void TimerTick(TDriverHost& Host);
 
-void StartCommand(TDriverHost& Host);
+void StartCommand(TDriverHost& Host, TRunSeed Seed = std::nullopt);
 void KnockCommand(TDriverHost& Host);
 void StopCommand(TDriverHost& Host);
 void PauseCommand(TDriverHost& Host);

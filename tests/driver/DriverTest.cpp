@@ -1,6 +1,7 @@
 // The driver without a window: its texts, and the order of one frame's work.
-#include "app/SimulationDriver.h"
+#include "driver/SimulationDriver.h"
 
+#include "RecordingHost.h"
 #include "cloth/Mesh.h"
 #include "cloth/Settings.h"
 #include "cloth/SharedState.h"
@@ -50,20 +51,6 @@ TEST(DriverTextsTest, TickTextHasNoBlankAfterTheColon) {
     EXPECT_EQ("tick:1", TickText(1));
     EXPECT_EQ("tick:2147483647", TickText(2147483647));
 }
-
-// Records what the driver asks of the window.
-class TRecordingHost : public TDriverHost {
-public:
-    void ClearFrame() override { Calls.push_back("clear"); }
-    void DrawFrame(TColor Color) override {
-        Calls.push_back("draw " + std::to_string(Color) + " at tick " + std::to_string(TickCount));
-    }
-    void ShowTickText(const std::string& Text) override { Calls.push_back(Text); }
-    void ShowBalanceText(const std::string& Text) override { Calls.push_back(Text); }
-    void SetAvailable(TCommand, bool) override {}
-
-    std::vector<std::string> Calls;
-};
 
 class DriverFrameTest : public testing::Test {
 protected:

@@ -1,4 +1,4 @@
-#include "app/SimulationDriver.h"
+#include "driver/SimulationDriver.h"
 
 #include "cloth/FastPhysics.h"
 #include "cloth/Mesh.h"
@@ -29,8 +29,12 @@ std::string BalanceText(double Step) {
     return "balance:" + std::to_string(RoundHalfEven(Scaled));
 }
 
-void StartSimulation() {
-    RandomizeFromClock();
+void StartSimulation(TRunSeed Seed) {
+    if (Seed) {
+        RandomSeed(*Seed);
+    } else {
+        RandomizeFromClock();
+    }
     BuildMesh();
     TickCount = 0;
     // Whatever AutoCenter says: the pinned column of the wind mode hangs from this place.
@@ -76,11 +80,11 @@ void TimerTick(TDriverHost& Host) {
     Host.ShowTickText(TickText(TickCount));
 }
 
-void StartCommand(TDriverHost& Host) {
+void StartCommand(TDriverHost& Host, TRunSeed Seed) {
     ViewDistance = 300;
     Host.SetAvailable(TCommand::RotateYPlus, true);
     Host.SetAvailable(TCommand::RotateYMinus, true);
-    StartSimulation();
+    StartSimulation(Seed);
     Host.SetAvailable(TCommand::Start, false);
     Host.SetAvailable(TCommand::Knock, true);
     Host.SetAvailable(TCommand::Stop, true);

@@ -1,5 +1,5 @@
 // The logo's drawing into a bottom-up frame buffer.
-#include "app/Picture.h"
+#include "driver/Picture.h"
 
 #include <gtest/gtest.h>
 

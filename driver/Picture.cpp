@@ -1,4 +1,4 @@
-#include "app/Picture.h"
+#include "driver/Picture.h"
 
 namespace weft {
 

@@ -1,0 +1,204 @@
+#include "web/PageShell.h"
+
+#include "cloth/SharedState.h"
+#include "raster/FrameBuffers.h"
+#include "raster/Renderer.h"
+
+#include <exception>
+
+namespace weft {
+
+void ToRgba(const BMFast& Source, std::uint8_t* To) {
+    const std::size_t RowBytes = static_cast<std::size_t>(Source.Width) * 4u;
+    for (std::int32_t Y = 0; Y < Source.Height; ++Y) {
+        const std::uint8_t* From = Source.Pixels + Source.Offset(0, Y);
+        std::uint8_t* Row = To + static_cast<std::size_t>(Y) * RowBytes;
+        for (std::int32_t X = 0; X < Source.Width; ++X) {
+            // Blue, green, red and a byte of no meaning, as Windows keeps them.
+            const std::uint8_t* Pixel = From + static_cast<std::size_t>(X) * Source.BytesPerPixel;
+            Row[4 * X] = Pixel[2];
+            Row[4 * X + 1] = Pixel[1];
+            Row[4 * X + 2] = Pixel[0];
+            Row[4 * X + 3] = 0xFF;
+        }
+    }
+}
+
+TPageShell::TPageShell() {
+    // The window's controls at load: Start, the material choice and the rotations on.
+    for (TCommand Command : {TCommand::Start, TCommand::MaterialChoice, TCommand::RotateYPlus,
+                             TCommand::RotateYMinus}) {
+        AvailableBits |= 1u << static_cast<std::uint32_t>(Command);
+    }
+}
+
+// Nothing may be thrown into the page's script: a failing command ends here, halts the run as
+// a cloth that leaves the view does (the commands keep their availability), and the first
+// failure of a run is kept for the page to show.
+template <typename TAction> std::uint32_t TPageShell::Guarded(TAction&& Action) {
+    Changes = 0;
+    try {
+        Action();
+    } catch (const std::exception& Error) {
+        Fail(Error.what());
+    } catch (...) {
+        Fail("An unknown error ended the command.");
+    }
+    return Changes;
+}
+
+void TPageShell::Fail(const char* Message) {
+    Halted = true;
+    if (FailureShown) {
+        return;
+    }
+    FailureShown = true;
+    try {
+        Failure = Message;
+        Changes |= FailureToShow;
+    } catch (...) {
+        // Nothing more can be told.
+    }
+}
+
+const std::string& TPageShell::TakeFailure() {
+    FailureTaken.clear();
+    FailureTaken.swap(Failure);
+    return FailureTaken;
+}
+
+std::uint32_t TPageShell::Resize(std::int32_t NewWidth, std::int32_t NewHeight) {
+    return Guarded([&] {
+        PaintWidth = NewWidth;
+        PaintHeight = NewHeight;
+        // The canvas is cleared by its new size: it shows the background until a frame comes.
+        Frame.clear();
+        Width = 0;
+        Height = 0;
+        Changes |= FrameChanged;
+        CreateFrameBuffers(NewWidth, NewHeight);
+        // The window's box is painted after a resize, and a paint redraws the mesh.
+        RedrawFrame(*this);
+    });
+}
+
+std::uint32_t TPageShell::Start(TRunSeed Seed) {
+    return Guarded([&] {
+        FailureShown = false;
+        Failure.clear();
+        StartCommand(*this, Seed);
+    });
+}
+
+std::uint32_t TPageShell::Knock() {
+    return Guarded([this] { KnockCommand(*this); });
+}
+
+std::uint32_t TPageShell::Stop() {
+    return Guarded([this] { StopCommand(*this); });
+}
+
+std::uint32_t TPageShell::Pause() {
+    return Guarded([this] { PauseCommand(*this); });
+}
+
+std::uint32_t TPageShell::Step() {
+    return Guarded([this] { StepCommand(*this); });
+}
+
+std::uint32_t TPageShell::Tick() {
+    return Guarded([this] { TimerTick(*this); });
+}
+
+std::uint32_t TPageShell::Rotate(TRotation Button) {
+    return Guarded([&] { RotateCommand(*this, Button); });
+}
+
+std::uint32_t TPageShell::ToggleLogo() {
+    return Guarded([] { ToggleLogoCommand(); });
+}
+
+std::uint32_t TPageShell::SetColor(std::uint32_t Red, std::uint32_t Green, std::uint32_t Blue) {
+    return Guarded([&] { ColorCommand((Red & 0xFFu) | (Green & 0xFFu) << 8 | (Blue & 0xFFu) << 16); });
+}
+
+std::uint32_t TPageShell::SetNormals(bool Checked) {
+    return Guarded([&] { NormalsCommand(Checked); });
+}
+
+std::uint32_t TPageShell::SetMaterial(std::int32_t Index) {
+    return Guarded([&] { MaterialCommand(Index); });
+}
+
+std::uint8_t* TPageShell::LogoRoom(std::int32_t NewWidth, std::int32_t NewHeight) {
+    constexpr std::int32_t Largest = 4096;
+    if (NewWidth <= 0 || NewHeight <= 0 || NewWidth > Largest || NewHeight > Largest) {
+        return nullptr;
+    }
+    try {
+        LogoRgba.assign(static_cast<std::size_t>(NewWidth) * static_cast<std::size_t>(NewHeight) * 4u,
+                        0);
+    } catch (...) {
+        return nullptr;
+    }
+    LogoWidth = NewWidth;
+    LogoHeight = NewHeight;
+    return LogoRgba.data();
+}
+
+void TPageShell::TakeLogo() {
+    TPicture Taken;
+    Taken.Width = LogoWidth;
+    Taken.Height = LogoHeight;
+    const std::size_t Count = LogoRgba.size() / 4u;
+    try {
+        Taken.Pixels.resize(Count);
+    } catch (...) {
+        return;
+    }
+    for (std::size_t I = 0; I < Count; ++I) {
+        const std::uint8_t* Pixel = &LogoRgba[4 * I];
+        Taken.Pixels[I] = static_cast<TColor>(Pixel[0]) | static_cast<TColor>(Pixel[1]) << 8 |
+                          static_cast<TColor>(Pixel[2]) << 16;
+    }
+    Logo = std::move(Taken);
+    LogoRgba = {};
+}
+
+void TPageShell::ClearFrame() {
+    weft::ClearFrame();
+}
+
+void TPageShell::DrawFrame(TColor Color) {
+    if (DrawFrameWithLogo(Logo, PaintWidth, PaintHeight, Color)) {
+        FrameBuffer->CopyTo(*this, 0, 0);
+    }
+}
+
+void TPageShell::Present(const BMFast& Source, std::int32_t, std::int32_t) {
+    // The page puts the frame at the canvas's top-left, as the window its box's.
+    Frame.resize(static_cast<std::size_t>(Source.Width) * static_cast<std::size_t>(Source.Height) *
+                 4u);
+    ToRgba(Source, Frame.data());
+    Width = Source.Width;
+    Height = Source.Height;
+    Changes |= FrameChanged;
+}
+
+void TPageShell::ShowTickText(const std::string& Text) {
+    TickLabelText = Text;
+    Changes |= TextsChanged;
+}
+
+void TPageShell::ShowBalanceText(const std::string& Text) {
+    BalanceLabelText = Text;
+    Changes |= TextsChanged;
+}
+
+void TPageShell::SetAvailable(TCommand Command, bool Available) {
+    const std::uint32_t Bit = 1u << static_cast<std::uint32_t>(Command);
+    AvailableBits = Available ? AvailableBits | Bit : AvailableBits & ~Bit;
+    Changes |= AvailabilityChanged;
+}
+
+} // namespace weft
