@@ -19,14 +19,21 @@ function availability(page) {
         AVAILABILITY_IDS);
 }
 
-// The balance texts of the ticks from now until the count reaches the one given.
-async function balancesUntil(page, tick) {
-    const seen = new Set();
-    while ((await web.ticks(page)) < tick) {
-        seen.add(await web.text(page, 'Label2'));
-        await web.sleep(5);
-    }
-    return seen;
+// The balance texts of the next ticks, as many as given, seen in the page tick by tick.
+function balancesOfNextTicks(page, count) {
+    return page.evaluate((count) => new Promise((resolve) => {
+        const tickLabel = document.getElementById('Label1');
+        const balanceLabel = document.getElementById('Label2');
+        const seen = new Set();
+        let ticks = 0;
+        const watch = new MutationObserver(() => {
+            seen.add(balanceLabel.textContent);
+            if (++ticks < count) return;
+            watch.disconnect();
+            resolve([...seen]);
+        });
+        watch.observe(tickLabel, { childList: true, characterData: true, subtree: true });
+    }), count);
 }
 
 test('Start and Knock set the cloth going; Pause holds it; Stop ends the run', async () => {
@@ -36,9 +43,8 @@ test('Start and Knock set the cloth going; Pause holds it; Stop ends the run', a
     await web.waitTicks(page, 1);
     assert.match(await web.text(page, 'Label2'), /^balance:-?\d+$/);
     await web.click(page, 'Button2');
-    const knockedAt = await web.ticks(page);
-    const balances = await balancesUntil(page, knockedAt + 20);
-    assert.ok(balances.size > 1, `the balance moves after Knock: ${[...balances]}`);
+    const balances = await balancesOfNextTicks(page, 20);
+    assert.ok(balances.length > 1, `the balance moves after Knock: ${balances}`);
 
     await web.click(page, 'Button4');
     const held = await web.ticks(page);

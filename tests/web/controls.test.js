@@ -53,12 +53,12 @@ function shown(id) {
     });
 }
 
-// The control's place: a check box is placed with its label, as the window's box and caption.
+// The control's left and top. The window's check box is one control 17 pixels high with its box
+// in the middle: the page's box is placed by that middle.
 function place(id) {
     return page.$eval(`#${id}`, (element) => {
-        const placed = element.type === 'checkbox' && element.closest('label') || element;
-        const r = placed.getBoundingClientRect();
-        return [r.left, r.top];
+        const r = element.getBoundingClientRect();
+        return [r.left, element.type === 'checkbox' ? r.top + r.height / 2 - 17 / 2 : r.top];
     });
 }
 

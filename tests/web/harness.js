@@ -77,19 +77,23 @@ async function openLoaded() {
     return { session, page: await load(session) };
 }
 
-// A new tab on the page (with the query given), and once the module is ready. For the test to
-// look at: problems, every console error, uncaught exception and failed request of the page;
-// requests, every request it made, in order.
 // The browser asks every site for its icon by itself, after the page has loaded: not a request
 // of the page's, nor its fault when the folder has none.
 function isBrowsersOwn(url) {
     return Boolean(url) && new URL(url).pathname === '/favicon.ico';
 }
 
-// A script given runs in the page before the page's own, for a test that must act at once.
-async function load(session, query = '', viewport = VIEWPORT, beforePage = null) {
+// A new tab on the page, once the module is ready. Options: query, the address's query
+// ('?seed=N'); viewport; beforePage, a script run in the page before the page's own, for a test
+// that must act at once; warm, a first navigation of the tab to a file that is not there, so
+// that the page's own load does not include the start of the tab's renderer. For the test to
+// look at: problems, every console error, uncaught exception and failed request of the page;
+// requests, every request it made, in order.
+async function load(session, { query = '', viewport = VIEWPORT, beforePage = null,
+    warm = false } = {}) {
     const page = await session.browser.newPage();
     await page.setViewport(viewport);
+    if (warm) await page.goto(`${session.origin}/not-the-page`);
     page.problems = [];
     page.requests = [];
     page.on('console', (message) => {

@@ -17,18 +17,17 @@ test('the policy is in the page and in the server reply', async () => {
     const meta = await page.$eval('meta[http-equiv="Content-Security-Policy"]',
         (element) => element.content);
     assert.equal(meta, CONTENT_SECURITY_POLICY);
-    const header = await new Promise((resolve, reject) => {
-        http.get(`${session.origin}/`, (reply) => {
-            reply.resume();
-            resolve(reply.headers['content-security-policy']);
+    const reply = await new Promise((resolve, reject) => {
+        http.get(`${session.origin}/`, (response) => {
+            let body = '';
+            response.on('data', (chunk) => { body += chunk; });
+            response.on('end', () => resolve({ headers: response.headers, body }));
         }).on('error', reject);
     });
-    assert.equal(header, CONTENT_SECURITY_POLICY);
-    // No script or style written into the page itself.
-    const inline = await page.evaluate(() => [
-        ...Array.from(document.scripts).filter((script) => !script.src).map((s) => s.outerHTML),
-        ...Array.from(document.querySelectorAll('style, [style]')).map((e) => e.outerHTML)]);
-    assert.deepEqual(inline, []);
+    assert.equal(reply.headers['content-security-policy'], CONTENT_SECURITY_POLICY);
+    // No script or style written into the page as served (its script may set styles through
+    // the DOM, which the policy allows).
+    assert.doesNotMatch(reply.body, /<script(?![^>]*\ssrc=)[^>]*>|<style|\sstyle=|\son[a-z]+=/i);
 });
 
 test("no request once the first frame is drawn, and only to the page's own origin", async () => {

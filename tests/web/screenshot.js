@@ -12,7 +12,7 @@ async function main() {
     if (web.missing().length > 0) throw new Error(`Needs ${web.missing().join(' and ')}`);
     const session = await web.open();
     try {
-        const page = await web.load(session, `?seed=${web.seededRun().seed}`);
+        const page = await web.load(session, { query: `?seed=${web.seededRun().seed}` });
         await web.click(page, 'Button1');
         await web.click(page, 'Button2');
         await web.waitTicks(page, 25);

@@ -16,8 +16,8 @@ test.after(() => session.close());
 // hash of the frame at its top-left once the file's count of ticks has run.
 async function seededFrame(deviceScaleFactor) {
     const run = web.seededRun();
-    const page = await web.load(session, `?seed=${run.seed}`,
-        { ...web.VIEWPORT, deviceScaleFactor });
+    const page = await web.load(session, { query: `?seed=${run.seed}`,
+        viewport: { ...web.VIEWPORT, deviceScaleFactor } });
     const stoppedAt = await web.runSeeded(page, run.ticks, run.knockAfterStart);
     assert.equal(stoppedAt, run.ticks, 'the run is stopped at the tick that shows the count');
     const size = await page.$eval('#PaintBox1', (canvas) => [canvas.width, canvas.height]);
