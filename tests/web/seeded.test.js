@@ -21,10 +21,12 @@ async function seededFrame(deviceScaleFactor) {
     const stoppedAt = await web.runSeeded(page, run.ticks, run.knockAfterStart);
     assert.equal(stoppedAt, run.ticks, 'the run is stopped at the tick that shows the count');
     const size = await page.$eval('#PaintBox1', (canvas) => [canvas.width, canvas.height]);
+    const scaling = await page.$eval('#PaintBox1', (canvas) => getComputedStyle(canvas)
+        .imageRendering);
     const hash = await web.canvasHash(page, run.frameWidth, run.frameHeight);
     assert.deepEqual(page.problems, []);
     await page.close();
-    return { run, size, hash };
+    return { run, size, scaling, hash };
 }
 
 test('the seeded run ends on the desktop frame', async () => {
@@ -35,7 +37,8 @@ test('the seeded run ends on the desktop frame', async () => {
 });
 
 test('on a high-density screen the canvas keeps its CSS size and the same frame', async () => {
-    const { run, size, hash } = await seededFrame(2);
+    const { run, size, scaling, hash } = await seededFrame(2);
     assert.deepEqual(size, [run.width, run.height], 'one canvas pixel per CSS pixel');
+    assert.equal(scaling, 'pixelated', 'scaled up crisp');
     assert.equal(hash, run.hash);
 });
