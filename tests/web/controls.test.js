@@ -1,0 +1,142 @@
+// The page holds the window's controls: their words, their places, the names a screen reader
+// reads, what is available at load, and the order in which Tab visits them.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const web = require('./harness.js');
+
+// Id, words, left and top in the window's client area, and the accessible name (a pattern where
+// the page chooses the words).
+const CONTROLS = [
+    ['Button1', 'Start', 8, 8, /^Start$/],
+    ['Button2', 'Knock', 8, 40, /^Knock$/],
+    ['Button3', 'Stop', 8, 72, /^Stop$/],
+    ['Button4', 'Pause', 8, 104, /^Pause$/],
+    ['Button7', 'step', 8, 136, /^step\b/],
+    ['ComboBox1', 'normal dance spring angry water', 8, 176, /\S/],
+    ['Label3', 'Color:', 8, 208, null],
+    ['Shape1', '', 56, 208, /^Colou?r$/i],
+    ['Label4', 'rotate', 8, 232, null],
+    ['Button5', 'y+', 48, 232, /\by\b.*\bplus\b/i],
+    ['Button6', 'y-', 64, 232, /\by\b.*\bminus\b/i],
+    ['Button8', 'z+', 48, 248, /\bz\b.*\bplus\b/i],
+    ['Button9', 'z-', 64, 248, /\bz\b.*\bminus\b/i],
+    ['Button10', 'x+', 48, 264, /\bx\b.*\bplus\b/i],
+    ['Button11', 'x-', 64, 264, /\bx\b.*\bminus\b/i],
+    ['CheckBox1', 'N', 8, 256, /^N\b/],
+    ['Label2', 'deviation', 8, 304, null],
+    ['Label1', 'tick', 8, 320, null],
+    ['PaintBox1', '', 88, 8, /logo/i],
+];
+
+// Available at load, once the module is ready: the window's availability after load.
+const DISABLED_AT_LOAD = ['Button2', 'Button3', 'Button4', 'Button7'];
+
+// The window's keyboard focus order; the page's own extra stops (the swatch) may come between.
+const FOCUS_ORDER = ['Button1', 'Button2', 'Button3', 'Button4', 'Button5', 'Button6', 'Button7',
+    'Button8', 'Button9', 'Button10', 'Button11', 'CheckBox1', 'ComboBox1'];
+
+let session;
+let page;
+test.before(async () => ({ session, page } = await web.openLoaded()));
+test.after(() => session.close());
+
+// What a control shows: a check box its label's words, a list its items, others their text.
+function shown(id) {
+    return page.$eval(`#${id}`, (element) => {
+        if (element.tagName === 'SELECT')
+            return Array.from(element.options, (option) => option.textContent.trim()).join(' ');
+        if (element.type === 'checkbox')
+            return Array.from(element.labels, (label) => label.textContent.trim()).join(' ');
+        return element.textContent.trim();
+    });
+}
+
+// The control's left and top. The window's check box is one control 17 pixels high with its box
+// in the middle: the page's box is placed by that middle.
+function place(id) {
+    return page.$eval(`#${id}`, (element) => {
+        const r = element.getBoundingClientRect();
+        return [r.left, element.type === 'checkbox' ? r.top + r.height / 2 - 17 / 2 : r.top];
+    });
+}
+
+async function accessibleName(id) {
+    const handle = await page.$(`#${id}`);
+    const node = await page.accessibility.snapshot({ root: handle, interestingOnly: false });
+    return node ? node.name || '' : '';
+}
+
+test('every control shows its words at the window place with a name', async () => {
+    for (const [id, words, left, top, name] of CONTROLS) {
+        assert.equal(await shown(id), words, `the words of ${id}`);
+        assert.deepEqual(await place(id), [left, top], `the place of ${id}`);
+        if (name) assert.match(await accessibleName(id), name, `the accessible name of ${id}`);
+    }
+});
+
+test('the picture fills the window area beside the controls', async () => {
+    const size = await page.$eval('#PaintBox1', (canvas) => {
+        const r = canvas.getBoundingClientRect();
+        return [r.width, r.height, canvas.width, canvas.height];
+    });
+    assert.deepEqual(size, [441, 329, 441, 329]);
+    const role = await page.$eval('#PaintBox1', (canvas) => canvas.getAttribute('role'));
+    assert.ok(role, 'the picture has a role');
+});
+
+test('the picture follows the viewport on all four sides, the controls stay', async () => {
+    await page.setViewport({ ...web.VIEWPORT, width: 800, height: 600 });
+    // The buffers are made anew once the page has seen the new size.
+    await page.waitForFunction(() => document.getElementById('PaintBox1').width !== 441,
+        { timeout: 2000 }).catch(() => {});
+    const size = await page.$eval('#PaintBox1', (canvas) => {
+        const r = canvas.getBoundingClientRect();
+        return [r.left, r.top, r.width, r.height, canvas.width, canvas.height];
+    });
+    const start = await place('Button1');
+    await page.setViewport(web.VIEWPORT);
+    assert.deepEqual(size, [88, 8, 800 - 95, 600 - 19, 800 - 95, 600 - 19]);
+    assert.deepEqual(start, [8, 8]);
+});
+
+test('the swatch is a colour input showing white, the check box unchecked', async () => {
+    assert.deepEqual(await page.$eval('#Shape1', (input) => [input.type, input.value]),
+        ['color', '#ffffff']);
+    assert.deepEqual(await page.$eval('#CheckBox1', (input) => [input.type, input.checked]),
+        ['checkbox', false]);
+    assert.equal(await page.$eval('#ComboBox1', (select) => select.value), 'normal');
+});
+
+test('what is available at load is what the window has available', async () => {
+    for (const [id] of CONTROLS) {
+        const disabled = await page.$eval(`#${id}`, (element) => Boolean(element.disabled));
+        assert.equal(disabled, DISABLED_AT_LOAD.includes(id), `${id} disabled`);
+    }
+});
+
+// The controls Tab reaches from the top of the page, in order, among the window's.
+async function tabOrder() {
+    // A click on the page's bare corner starts Tab's walk from the top of the page.
+    await page.mouse.click(1, 1);
+    const visited = [];
+    for (let press = 0; press < 2 * FOCUS_ORDER.length + 4; ++press) {
+        await page.keyboard.press('Tab');
+        const id = await page.evaluate(() => document.activeElement.id);
+        if (FOCUS_ORDER.includes(id) && !visited.includes(id)) visited.push(id);
+    }
+    return visited;
+}
+
+test('Tab visits the available controls in the window order', async () => {
+    const enabled = (id) => !DISABLED_AT_LOAD.includes(id);
+    assert.deepEqual(await tabOrder(), FOCUS_ORDER.filter(enabled));
+    // During a run, after Knock: all but Start and the material list.
+    await web.click(page, 'Button1');
+    await web.click(page, 'Button2');
+    assert.deepEqual(await tabOrder(),
+        FOCUS_ORDER.filter((id) => id !== 'Button1' && id !== 'ComboBox1'));
+    await web.click(page, 'Button3');
+    assert.deepEqual(page.problems, []);
+});

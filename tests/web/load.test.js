@@ -1,0 +1,80 @@
+// The page is small and quick: its files together under 300 KB, and the first frame of a run
+// within 300 ms of the page's request on localhost.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const web = require('./harness.js');
+
+const LIMIT_BYTES = 300 * 1000;
+const LIMIT_MS = 300;
+const LOADS = 3;
+
+let session;
+test.before(async () => {
+    session = await web.open();
+});
+test.after(() => session.close());
+
+// The page loaded in a new tab that the browser has started (its first navigation, to a file
+// that is not there, takes the renderer's start-up), with Start clicked in the very task that
+// makes the page ready: what is timed is the page's own work, not the test's round trips.
+function loadAndStart() {
+    return web.load(session, { warm: true, beforePage: () => {
+        // Before the page's script, the document has no element yet: the whole is watched.
+        const watch = new MutationObserver(() => {
+            if (document.documentElement.dataset.ready !== 'true') return;
+            watch.disconnect();
+            document.getElementById('Button1').click();
+        });
+        watch.observe(document, { attributes: true, attributeFilter: ['data-ready'],
+            subtree: true });
+    } });
+}
+
+// The mark's time counts from the start of the navigation: the page's request.
+function firstFrameTime(page) {
+    return page.evaluate(() => new Promise((resolve) => {
+        const wait = () => {
+            const [mark] = performance.getEntriesByName('weftwork-first-frame');
+            if (mark) resolve(mark.startTime);
+            else setTimeout(wait, 1);
+        };
+        wait();
+    }));
+}
+
+test('the first frame is on the canvas within 300 ms of the request', async () => {
+    // Other work on the machine only ever adds to the time: the best of a few loads is the
+    // page's.
+    const times = [];
+    for (let load = 0; load < LOADS; ++load) {
+        const page = await loadAndStart();
+        times.push(await firstFrameTime(page));
+        assert.deepEqual(page.problems, []);
+        await page.close();
+    }
+    console.log(`# from the page's request to the first frame: ${Math.min(...times).toFixed(1)}` +
+        ` ms, the best of ${times.map((time) => time.toFixed(1)).join(', ')}`);
+    assert.ok(Math.min(...times) < LIMIT_MS, `${times} ms`);
+});
+
+test('the files the page loads are under 300 KB, with one module', async () => {
+    const page = await loadAndStart();
+    await firstFrameTime(page);
+    const files = page.requests.map((request) => {
+        const name = new URL(request.url()).pathname;
+        return name.endsWith('/') ? `${name}index.html` : name;
+    });
+    const sizes = files.map((name) => fs.statSync(path.join(web.PAGE_DIR, name)).size);
+    const total = sizes.reduce((sum, size) => sum + size, 0);
+    console.log(`# the page's files: ${total} bytes (${files.map((name, i) =>
+        `${name.slice(1)} ${sizes[i]}`).join(', ')})`);
+    for (const kind of ['.html', '.css', '.js', '.wasm'])
+        assert.ok(files.some((name) => name.endsWith(kind)), `a ${kind} file is loaded`);
+    assert.equal(files.filter((name) => name.endsWith('.wasm')).length, 1, 'one module');
+    assert.ok(total < LIMIT_BYTES, `${total} bytes`);
+    await page.close();
+});
