@@ -1,5 +1,5 @@
 // The step of one path against the others, natively and on WebAssembly, where Google Benchmark
-// does not build: plain C++ timed by the steady clock, run by bench/web-vs-native.sh.
+// does not build: plain C++, run by bench/web-vs-native.sh.
 //
 //   weft_path_bench [PATH [REPS]]
 //
@@ -8,7 +8,7 @@
 // material at its own grid, in a view of a 441 x 329 paint box: a frame's substeps, as
 // nanoseconds per node-step, and a whole frame of the timer (the substeps, the recentering and
 // the drawing), as microseconds. Every repetition starts from the same saved moving cloth; the
-// figure is the median. One line per material:
+// figure is the median of the processor time the repetitions took. One line per material:
 //
 //   <cloth> <path> <ns per node-step> <frame us>
 //
@@ -25,15 +25,37 @@
 #include "raster/Renderer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
+#include <time.h>
+#endif
+
 namespace weft {
 namespace {
+
+// The processor time of the process, in seconds: what the code costs, whatever else the
+// machine runs meanwhile, where a clock on the wall would count the time the process waited
+// for a core. Node gives its process's in microseconds (its other threads, the compilers and
+// the collector, are idle once the code is warm); the native program is one thread.
+double ProcessSeconds() {
+#if defined(__EMSCRIPTEN__)
+    return EM_ASM_DOUBLE({
+        const Used = process.cpuUsage();
+        return (Used.user + Used.system) / 1e6;
+    });
+#else
+    timespec Now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &Now);
+    return static_cast<double>(Now.tv_sec) + static_cast<double>(Now.tv_nsec) * 1e-9;
+#endif
+}
 
 // Untimed repetitions first, so that an engine that compiles the hot code again once it is
 // hot (V8 does) is timed on its final code.
@@ -67,9 +89,9 @@ double MedianSeconds(const TSavedCloth& Start, TStepPath Path, int Reps, TPart&&
     std::vector<double> Seconds;
     for (int Rep = -WarmUps; Rep < Reps; ++Rep) {
         Start.Restore();
-        const auto Begin = std::chrono::steady_clock::now();
+        const double Begin = ProcessSeconds();
         const TStepReport Report = Part();
-        const auto End = std::chrono::steady_clock::now();
+        const double End = ProcessSeconds();
         if (const std::string Why = NotRanOn(Path, Report); !Why.empty()) {
             Fail(Why);
         }
@@ -77,7 +99,7 @@ double MedianSeconds(const TSavedCloth& Start, TStepPath Path, int Reps, TPart&&
             Fail(Why);
         }
         if (Rep >= 0) {
-            Seconds.push_back(std::chrono::duration<double>(End - Begin).count());
+            Seconds.push_back(End - Begin);
         }
     }
     std::nth_element(Seconds.begin(), Seconds.begin() + Reps / 2, Seconds.end());
