@@ -346,7 +346,8 @@ bool StepPathAvailable(TStepPath Path) {
 
 TStepPath FastestStepPath() {
     static const TStepPath Fastest = [] {
-        for (TStepPath Path : {TStepPath::Avx512, TStepPath::Avx2, TStepPath::Sse2, TStepPath::WasmSimd}) {
+        for (TStepPath Path :
+             {TStepPath::Avx512, TStepPath::Avx2, TStepPath::Sse2, TStepPath::WasmSimd}) {
             if (StepPathAvailable(Path)) {
                 return Path;
             }

@@ -8,8 +8,7 @@
 
 namespace weft {
 
-void WaveSubstepWasmSimd(TWaveState& State, const TWaveConstants& C, TWaveStage Stage,
-                         bool Final) {
+void WaveSubstepWasmSimd(TWaveState& State, const TWaveConstants& C, TWaveStage Stage, bool Final) {
     RunWaveSubstep<TWasmSimdLanes>(State, C, Stage, Final);
 }
 

@@ -19,8 +19,7 @@ void WaveSubstepAvx512(TWaveState& State, const TWaveConstants& C, TWaveStage St
 #endif
 #if defined(__wasm__)
 // Only in a program that links weftwasmsimd (WasmSimdPath.h).
-void WaveSubstepWasmSimd(TWaveState& State, const TWaveConstants& C, TWaveStage Stage,
-                         bool Final);
+void WaveSubstepWasmSimd(TWaveState& State, const TWaveConstants& C, TWaveStage Stage, bool Final);
 #endif
 
 } // namespace weft
