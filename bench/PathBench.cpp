@@ -58,7 +58,8 @@ double ProcessSeconds() {
 }
 
 // Untimed repetitions first, so that an engine that compiles the hot code again once it is
-// hot (V8 does) is timed on its final code.
+// hot (V8 does) is timed on its final code; a short run, a check of the paths, no more than it
+// times.
 constexpr int WarmUps = 100;
 
 [[noreturn]] void Fail(const std::string& Why) {
@@ -87,7 +88,7 @@ TStepPath PathNamed(const char* Name) {
 template <class TPart>
 double MedianSeconds(const TSavedCloth& Start, TStepPath Path, int Reps, TPart&& Part) {
     std::vector<double> Seconds;
-    for (int Rep = -WarmUps; Rep < Reps; ++Rep) {
+    for (int Rep = -std::min(WarmUps, Reps); Rep < Reps; ++Rep) {
         Start.Restore();
         const double Begin = ProcessSeconds();
         const TStepReport Report = Part();
