@@ -5,11 +5,14 @@
 # rounds, each round native and WebAssembly in turn, so that a change in the machine's load
 # falls on both. Each figure is the median over the rounds of each run's median.
 #
-#   bench/web-vs-native.sh [ROUNDS [REPS]]    (default 5 rounds of 300 repetitions a case)
+#   bench/web-vs-native.sh [ROUNDS [REPS]]    (default 15 rounds of 100 repetitions a case)
+#
+# Many short rounds give steadier ratios on a busy machine than a few long ones: the native
+# SSE2 figures swung by a third from run to run at 5 rounds of 300.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-rounds=${1:-5}
-reps=${2:-300}
+rounds=${1:-15}
+reps=${2:-100}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
 # configure PRESET: its build folder, as cmake reports it.
