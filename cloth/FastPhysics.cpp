@@ -5,6 +5,7 @@
 #include "cloth/Physics.h"
 #include "cloth/SharedState.h"
 #include "cloth/SquareBound.h"
+#include "cloth/WasmSimdPath.h"
 #include "cloth/WaveSteps.h"
 
 #include <algorithm>
@@ -137,8 +138,6 @@ bool ConstantsOf(const TD3Node& N, TWaveConstants& C, TVec3& GravityForce) {
     return true;
 }
 
-using TWaveSubstep = void (*)(TWaveState&, const TWaveConstants&, TWaveStage, bool);
-
 struct TPathKernel {
     TWaveSubstep Substep;
     std::int32_t Width;
@@ -156,6 +155,10 @@ TPathKernel KernelOf(TStepPath Path) {
         return {WaveSubstepAvx2, 4, true};
     case TStepPath::Avx512:
         return {WaveSubstepAvx512, 8, true};
+#endif
+#if defined(__wasm__)
+    case TStepPath::WasmSimd:
+        return {LinkedWasmSimdSubstep(), 2, false};
 #endif
     default:
         return {nullptr, 0, false};
@@ -305,6 +308,8 @@ const char* StepPathName(TStepPath Path) {
         return "Avx2";
     case TStepPath::Avx512:
         return "Avx512";
+    case TStepPath::WasmSimd:
+        return "WasmSimd";
     }
     return "Unknown";
 }
@@ -329,6 +334,11 @@ bool StepPathAvailable(TStepPath Path) {
     case TStepPath::Avx512:
         return __builtin_cpu_supports("avx512f");
 #endif
+#if defined(__wasm__)
+    // An engine without SIMD cannot load a module that has it.
+    case TStepPath::WasmSimd:
+        return LinkedWasmSimdSubstep() != nullptr;
+#endif
     default:
         return false;
     }
@@ -336,7 +346,8 @@ bool StepPathAvailable(TStepPath Path) {
 
 TStepPath FastestStepPath() {
     static const TStepPath Fastest = [] {
-        for (TStepPath Path : {TStepPath::Avx512, TStepPath::Avx2, TStepPath::Sse2}) {
+        for (TStepPath Path :
+             {TStepPath::Avx512, TStepPath::Avx2, TStepPath::Sse2, TStepPath::WasmSimd}) {
             if (StepPathAvailable(Path)) {
                 return Path;
             }

@@ -8,10 +8,11 @@
 namespace weft {
 
 // How the substeps are run: Plain calls Substep; the others run the wave kernel one node at a
-// time (Scalar), two (Sse2), four (Avx2) or eight (Avx512).
-enum class TStepPath : std::int32_t { Plain, Scalar, Sse2, Avx2, Avx512 };
+// time (Scalar), two (Sse2, and WasmSimd on WebAssembly in a program that links it, see
+// cloth/WasmSimdPath.h), four (Avx2) or eight (Avx512).
+enum class TStepPath : std::int32_t { Plain, Scalar, Sse2, Avx2, Avx512, WasmSimd };
 
-// "Plain", "Scalar", "Sse2", "Avx2" or "Avx512".
+// "Plain", "Scalar", "Sse2", "Avx2", "Avx512" or "WasmSimd".
 const char* StepPathName(TStepPath Path);
 // Whether this processor can run Path.
 bool StepPathAvailable(TStepPath Path);

@@ -1,11 +1,11 @@
 // The lanes of the wave kernel, and what every lane set must do; TScalarLanes below, one node
 // at a time on plain doubles for any machine, is the definition.
 //
-// A lane set (TScalarLanes, TSse2Lanes, TAvx2Lanes, TAvx512Lanes) steps Width nodes side by
-// side. V holds a double per lane and takes the arithmetic + - * / and unary - of binary64,
-// rounded to nearest, lane by lane; M holds a condition per lane. Every operation acts on each
-// lane alone (but Splat and Any), gives in it the bits TScalarLanes gives, and raises the
-// floating-point flags that TScalarLanes raises for any of the lanes, for every operand:
+// A lane set (TScalarLanes, TSse2Lanes, TAvx2Lanes, TAvx512Lanes, TWasmSimdLanes) steps Width
+// nodes side by side. V holds a double per lane and takes the arithmetic + - * / and unary - of
+// binary64, rounded to nearest, lane by lane; M holds a condition per lane. Every operation acts
+// on each lane alone (but Splat and Any), gives in it the bits TScalarLanes gives, and raises
+// the floating-point flags that TScalarLanes raises for any of the lanes, for every operand:
 // zeros of both signs, subnormals (nothing flushes them to zero), infinities and NaNs. Of two
 // NaN operands, the arithmetic may pass on either (the order of a commutative operation's
 // operands is the compiler's); no operand is ever a signalling NaN, which the step never makes.

@@ -580,8 +580,8 @@ const auto CaseAndPathName = [](const auto& Info) {
 };
 
 // Every path but Plain, whether this processor runs it or not.
-const auto LanePaths =
-    ::testing::Values(TStepPath::Scalar, TStepPath::Sse2, TStepPath::Avx2, TStepPath::Avx512);
+const auto LanePaths = ::testing::Values(TStepPath::Scalar, TStepPath::Sse2, TStepPath::Avx2,
+                                         TStepPath::Avx512, TStepPath::WasmSimd);
 
 INSTANTIATE_TEST_SUITE_P(Runs, FastPhysics,
                          ::testing::Combine(::testing::ValuesIn(Scenarios()), LanePaths),
@@ -665,7 +665,7 @@ TEST_P(StepFallback, RunsThePlainStepAndSaysWhy) {
     // One past the last path: a path that no build has.
     const TStepPath Path = C.Fastest
                                ? FastestStepPath()
-                               : static_cast<TStepPath>(static_cast<int>(TStepPath::Avx512) + 1);
+                               : static_cast<TStepPath>(static_cast<int>(TStepPath::WasmSimd) + 1);
     EXPECT_EQ(ExpectedReport({TStepPath::Plain, C.Why}, C.Count), RunSubstepsOn(Path, C.Count));
 }
 
@@ -719,6 +719,10 @@ TEST_F(FastPhysicsTest, TheFastestPathIsOneThisProcessorRuns) {
     EXPECT_TRUE(StepPathAvailable(Fastest));
     EXPECT_TRUE(StepPathAvailable(TStepPath::Plain));
     EXPECT_TRUE(StepPathAvailable(TStepPath::Scalar));
+#if defined(__wasm__)
+    // This program links weftwasmsimd, and node has SIMD.
+    EXPECT_EQ(TStepPath::WasmSimd, Fastest);
+#endif
     // Under an emulated processor, the run is told which path is its widest.
     if (const char* Expected = std::getenv("WEFT_FASTEST_STEP_PATH")) {
         EXPECT_STREQ(Expected, StepPathName(Fastest));

@@ -58,5 +58,9 @@ using TLaneRun = void (*)(TLaneOp Op, const TLaneOperands& In, std::uint64_t* Ou
 void RunLaneOpAvx2(TLaneOp Op, const TLaneOperands& In, std::uint64_t* Out);
 void RunLaneOpAvx512(TLaneOp Op, const TLaneOperands& In, std::uint64_t* Out);
 #endif
+#if defined(__wasm__)
+// Only in a test program that links weftwasmsimd.
+void RunLaneOpWasmSimd(TLaneOp Op, const TLaneOperands& In, std::uint64_t* Out);
+#endif
 
 } // namespace weft

@@ -57,6 +57,9 @@ std::vector<TLaneSet> LaneSets() {
     All.push_back({TStepPath::Avx2, 4, true, RunLaneOpAvx2});
     All.push_back({TStepPath::Avx512, 8, true, RunLaneOpAvx512});
 #endif
+#if defined(__wasm__)
+    All.push_back({TStepPath::WasmSimd, 2, false, RunLaneOpWasmSimd});
+#endif
     return All;
 }
 
