@@ -14,8 +14,8 @@ inline QColor ToQColor(TColor Color) {
 
 inline TColor FromQColor(const QColor& Color) {
     const QColor Rgb = Color.toRgb();
-    return static_cast<TColor>(Rgb.red()) | (static_cast<TColor>(Rgb.green()) << 8) |
-           (static_cast<TColor>(Rgb.blue()) << 16);
+    return ColorOf(static_cast<std::uint32_t>(Rgb.red()), static_cast<std::uint32_t>(Rgb.green()),
+                   static_cast<std::uint32_t>(Rgb.blue()));
 }
 
 } // namespace weft

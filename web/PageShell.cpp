@@ -1,6 +1,7 @@
 #include "web/PageShell.h"
 
 #include "cloth/SharedState.h"
+#include "geometry/Color.h"
 #include "raster/FrameBuffers.h"
 #include "raster/Renderer.h"
 
@@ -119,8 +120,7 @@ std::uint32_t TPageShell::ToggleLogo() {
 }
 
 std::uint32_t TPageShell::SetColor(std::uint32_t Red, std::uint32_t Green, std::uint32_t Blue) {
-    return Guarded(
-        [&] { ColorCommand((Red & 0xFFu) | (Green & 0xFFu) << 8 | (Blue & 0xFFu) << 16); });
+    return Guarded([&] { ColorCommand(ColorOf(Red, Green, Blue)); });
 }
 
 std::uint32_t TPageShell::SetNormals(bool Checked) {
@@ -159,8 +159,7 @@ void TPageShell::TakeLogo() {
     }
     for (std::size_t I = 0; I < Count; ++I) {
         const std::uint8_t* Pixel = &LogoRgba[4 * I];
-        Taken.Pixels[I] = static_cast<TColor>(Pixel[0]) | static_cast<TColor>(Pixel[1]) << 8 |
-                          static_cast<TColor>(Pixel[2]) << 16;
+        Taken.Pixels[I] = ColorOf(Pixel[0], Pixel[1], Pixel[2]);
     }
     Logo = std::move(Taken);
     LogoRgba = {};
