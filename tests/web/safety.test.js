@@ -6,7 +6,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const http = require('node:http');
 const web = require('./harness.js');
-const { CONTENT_SECURITY_POLICY } = require('../../tools/serve-web.js');
+const { CONTENT_SECURITY_POLICY, HEADER_POLICY } = require('../../tools/serve-web.js');
 
 let session;
 let page;
@@ -24,7 +24,7 @@ test('the policy is in the page and in the server reply', async () => {
             response.on('end', () => resolve({ headers: response.headers, body }));
         }).on('error', reject);
     });
-    assert.equal(reply.headers['content-security-policy'], CONTENT_SECURITY_POLICY);
+    assert.equal(reply.headers['content-security-policy'], HEADER_POLICY);
     // No script or style written into the page as served (its script may set styles through
     // the DOM, which the policy allows).
     assert.doesNotMatch(reply.body, /<script(?![^>]*\ssrc=)[^>]*>|<style|\sstyle=|\son[a-z]+=/i);
