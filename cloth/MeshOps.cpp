@@ -1,6 +1,7 @@
 #include "cloth/MeshOps.h"
 
 #include "cloth/CheckedSteps.h"
+#include "cloth/Materials.h"
 #include "cloth/Mesh.h"
 #include "cloth/MeshOpsOf.h"
 #include "cloth/Physics.h"
@@ -94,7 +95,7 @@ void Knock(std::int32_t Amplitude) {
     const TExtended ThirtyThreeHundredths = ExtendedFromParts(0xA8F5C28F5C28F5C3u, -65);
     const double V =
         ToDouble(-TExtended(KnockStrength) * Amplitude * ThirtyThreeHundredths / N->Mass);
-    const TVec3 K = Material == 5 ? TVec3{0.0, V, 100.0} : TVec3{V, V, V};
+    const TVec3 K = ChosenTraits().GentleKnock ? TVec3{0.0, V, 100.0} : TVec3{V, V, V};
     N->Velocity = K;
     if (N->Right() != nullptr) {
         N->Right()->Velocity = K;
@@ -106,7 +107,7 @@ void Knock(std::int32_t Amplitude) {
 }
 
 std::int32_t KnockAmplitude() {
-    return Material == 5 ? 13 : 20 + RandomInt(20);
+    return ChosenTraits().GentleKnock ? 13 : 20 + RandomInt(20);
 }
 
 } // namespace weft
