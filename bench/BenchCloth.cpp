@@ -2,6 +2,7 @@
 
 #include "cloth/Mesh.h"
 #include "cloth/MeshOps.h"
+#include "cloth/RunStart.h"
 #include "cloth/Settings.h"
 #include "cloth/SharedState.h"
 #include "geometry/Random.h"
@@ -71,11 +72,7 @@ void SetUpCloth(const TBenchCloth& Cloth, int Frames, bool Knocked) {
     } else {
         ScreenCenter = View.X > 0 ? View : TScreenCenter{220, 164};
     }
-    RandomSeed(20240601);
-    BuildMesh();
-    Recenter();
-    MeshOrigin = {Mesh->Position.X, Mesh->Position.Y};
-    Halted = false;
+    StartSimulation(20240601);
     AtRest = false;
     if (Knocked) {
         Knock(KnockAmplitude());

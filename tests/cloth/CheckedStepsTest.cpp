@@ -5,6 +5,7 @@
 
 #include "cloth/CheckedSteps.h"
 #include "cloth/MeshOps.h"
+#include "cloth/RunStart.h"
 #include "cloth/Physics.h"
 #include "cloth/Settings.h"
 #include "geometry/Random.h"
@@ -158,10 +159,7 @@ TEST_P(CheckedSteps, MatchThePlainOperationsAndTheirFlags) {
     const TCheckedCase& Case = GetParam();
     ApplyPreset(Case.Preset);
     ScreenCenter = {220, 164};
-    RandomSeed(20261217);
-    BuildMesh();
-    Recenter();
-    MeshOrigin = {Mesh->Position.X, Mesh->Position.Y};
+    StartSimulation(20261217);
     Knock(KnockAmplitude());
     Case.Disturb(At(1, 2));
     constexpr int Steps = 30;

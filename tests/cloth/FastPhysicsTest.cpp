@@ -8,8 +8,8 @@
 #include "cloth/CheckedSteps.h"
 #include "cloth/FastPhysics.h"
 #include "cloth/MeshOps.h"
+#include "cloth/RunStart.h"
 #include "cloth/Settings.h"
-#include "geometry/Random.h"
 
 #include <algorithm>
 #include <cfenv>
@@ -259,11 +259,7 @@ TRunRecord FastPhysics::RunScenario(const TScenario& S, TStepPath Path) {
     WindMode = S.Wind;
     SubSteps = S.Steps;
     ScreenCenter = S.Center;
-    RandomSeed(19700101);
-    BuildMesh();
-    Recenter();
-    MeshOrigin = {Mesh->Position.X, Mesh->Position.Y};
-    Halted = false;
+    StartSimulation(19700101);
     if (S.Knocked) {
         Knock(KnockAmplitude());
     }
@@ -608,9 +604,7 @@ void BuildKnocked(const TClothCase& C) {
         GridSize = C.Grid;
     }
     ScreenCenter = {10 * GridSize, 10 * GridSize};
-    RandomSeed(19700101);
-    BuildMesh();
-    Recenter();
+    StartSimulation(19700101);
     Knock(KnockAmplitude());
 }
 

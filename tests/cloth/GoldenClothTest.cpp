@@ -6,8 +6,8 @@
 
 #include "cloth/MeshOps.h"
 #include "cloth/Physics.h"
+#include "cloth/RunStart.h"
 #include "cloth/Settings.h"
-#include "geometry/Random.h"
 
 namespace weft {
 namespace {
@@ -47,12 +47,9 @@ TEST_P(GoldenCloth, NodeStatesHashToTheRecordedValue) {
         ApplyPreset(C.Preset);
     }
     WindMode = C.Wind;
-    // A 441 x 329 paint box, as at program start; Start's build, recentering and knock.
+    // A 441 x 329 paint box, as at program start; Start and a knock.
     ScreenCenter = {220, 164};
-    RandomSeed(20261216);
-    BuildMesh();
-    Recenter();
-    MeshOrigin = {Mesh->Position.X, Mesh->Position.Y};
+    StartSimulation(20261216);
     Knock(KnockAmplitude());
     for (int Frame = 0; Frame < C.Frames; ++Frame) {
         MaxStep = 0;
