@@ -5,8 +5,8 @@
 
 #include "cloth/CheckedSteps.h"
 #include "cloth/MeshOps.h"
-#include "cloth/RunStart.h"
 #include "cloth/Physics.h"
+#include "cloth/RunStart.h"
 #include "cloth/Settings.h"
 #include "geometry/Random.h"
 
