@@ -1,5 +1,6 @@
 #include "BenchCloth.h"
 
+#include "cloth/Materials.h"
 #include "cloth/Mesh.h"
 #include "cloth/MeshOps.h"
 #include "cloth/RunStart.h"
@@ -14,9 +15,15 @@
 
 namespace weft {
 
-const std::vector<TBenchCloth> PresetCloths = {{"start16", -1, 0}, {"normal17", 0, 0},
-                                               {"dance17", 1, 0},  {"spring17", 2, 0},
-                                               {"angry17", 3, 0},  {"water28", 4, 0}};
+// Named by the item and the grid: "water28".
+const std::vector<TBenchCloth> PresetCloths = [] {
+    std::vector<TBenchCloth> All{{"start16", -1, 0}};
+    for (std::size_t I = 0; I < MaterialPresets.size(); ++I) {
+        const TMaterialPreset& Row = MaterialPresets[I];
+        All.push_back({Row.Name + std::to_string(Row.GridSize), static_cast<int>(I), 0});
+    }
+    return All;
+}();
 
 const std::vector<TBenchCloth> AllCloths = [] {
     std::vector<TBenchCloth> All = PresetCloths;
@@ -29,7 +36,7 @@ const std::vector<TBenchCloth> AllCloths = [] {
 }();
 
 const TBenchCloth& Water28() {
-    return PresetCloths.back();
+    return PresetCloths[static_cast<std::size_t>(MaterialIndex("water") + 1)];
 }
 
 namespace {
