@@ -5,13 +5,16 @@
 #include "cloth/RunStart.h"
 #include "geometry/Color.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace weft {
 
-// The commands whose availability the driver sets.
+// The commands whose availability the driver sets; the page has their availability as bits in
+// this order (driver/Controls.h names their controls).
 enum class TCommand { Start, Knock, Stop, Pause, Step, MaterialChoice, RotateYPlus, RotateYMinus };
+inline constexpr std::size_t CommandCount = static_cast<std::size_t>(TCommand::RotateYMinus) + 1;
 
 // What the driver needs of the main window.
 class TDriverHost {

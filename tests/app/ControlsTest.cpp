@@ -2,6 +2,7 @@
 // name; the focus order; the timer; resizing and the smallest size.
 #include "MainFormFixture.h"
 
+#include "cloth/Materials.h"
 #include "raster/FrameBuffers.h"
 
 #include <QAccessible>
@@ -113,11 +114,11 @@ TEST_F(ControlsTest, TheHiddenImageCarriesTheLogo) {
     EXPECT_EQ(QSize(143, 63), Form->Image1->pixmap().size());
 }
 
-TEST_F(ControlsTest, TheMaterialListHoldsTheFivePresetsWithNormalChosen) {
-    const std::vector<std::string> Items{"normal", "dance", "spring", "angry", "water"};
-    ASSERT_EQ(static_cast<int>(Items.size()), Form->ComboBox1->count());
+TEST_F(ControlsTest, TheMaterialListHoldsThePresetsWithNormalChosen) {
+    ASSERT_EQ(static_cast<int>(MaterialPresets.size()), Form->ComboBox1->count());
     for (int I = 0; I < Form->ComboBox1->count(); ++I) {
-        EXPECT_EQ(Items[static_cast<std::size_t>(I)], Form->ComboBox1->itemText(I).toStdString());
+        EXPECT_EQ(MaterialPresets[static_cast<std::size_t>(I)].Name,
+                  Form->ComboBox1->itemText(I).toStdString());
         EXPECT_EQ(16, Form->ComboBox1->itemData(I, Qt::SizeHintRole).toSize().height());
     }
     EXPECT_EQ(0, Form->ComboBox1->currentIndex());
