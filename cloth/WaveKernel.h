@@ -367,23 +367,20 @@ private:
                                  L::And(TailsOn, L::LoadMask(S.Mask(lmTail) + Slot)));
             }
             const TMasks Masks(Node, S, Slot);
-            const std::ptrdiff_t* Shifts = Run.Shifts.data();
             if (K.Slack && !Flags.Wild) {
                 StepLanes<TLaneMode{.Final = Final, .Folded = Folded, .Slack = true}>(
-                    S, K, Slot, Shifts, Masks, Flags);
-                continue;
-            }
-            if constexpr (!Final) {
+                    S, K, Slot, Run.Shifts.data(), Masks, Flags);
+            } else if (!Final && !Flags.Wild) {
                 // Tame springs only where the forces are not stored: their zeros may have the
-                // other sign.
-                if (!Flags.Wild) {
-                    StepLanes<TLaneMode{.Folded = Folded, .Tame = true}>(S, K, Slot, Shifts, Masks,
-                                                                         Flags);
-                    continue;
+                // other sign. Compiled only into the sweeps that are not final.
+                if constexpr (!Final) {
+                    StepLanes<TLaneMode{.Folded = Folded, .Tame = true}>(
+                        S, K, Slot, Run.Shifts.data(), Masks, Flags);
                 }
+            } else {
+                StepLanes<TLaneMode{.Final = Final, .Folded = Folded}>(
+                    S, K, Slot, Run.Shifts.data(), Masks, Flags);
             }
-            StepLanes<TLaneMode{.Final = Final, .Folded = Folded}>(S, K, Slot, Shifts, Masks,
-                                                                   Flags);
         }
     }
 
