@@ -3,6 +3,7 @@
 #include "MainFormFixture.h"
 
 #include "cloth/Materials.h"
+#include "driver/Controls.h"
 #include "raster/FrameBuffers.h"
 
 #include <QAccessible>
@@ -159,6 +160,34 @@ TEST_F(ControlsTest, FocusMovesInTheStatedOrder) {
     EXPECT_EQ(Order, OwnControls);
     EXPECT_EQ(Qt::NoFocus, Form->PaintBox1->focusPolicy());
     EXPECT_EQ(Qt::NoFocus, Form->Shape1->focusPolicy());
+}
+
+// The shared lists that the page follows (driver/Controls.h) name the window's own controls.
+TEST_F(ControlsTest, EachCommandsAvailabilityIsTheControlTheSharedListNames) {
+    for (std::size_t I = 0; I < CommandCount; ++I) {
+        const auto Command = static_cast<TCommand>(I);
+        SCOPED_TRACE(ControlOf(Command));
+        auto* Control = Form->findChild<QWidget*>(QString::fromLatin1(ControlOf(Command)));
+        ASSERT_NE(nullptr, Control);
+        Form->SetAvailable(Command, false);
+        EXPECT_FALSE(Control->isEnabled());
+        Form->SetAvailable(Command, true);
+        EXPECT_TRUE(Control->isEnabled());
+    }
+}
+
+TEST_F(ControlsTest, EachRotationButtonTurnsAsTheSharedListSays) {
+    Click(Form->Button1);
+    for (std::size_t I = 0; I < RotationCount; ++I) {
+        const auto Button = static_cast<TRotation>(I);
+        SCOPED_TRACE(ControlOf(Button));
+        auto* Control = Form->findChild<QPushButton*>(QString::fromLatin1(ControlOf(Button)));
+        ASSERT_NE(nullptr, Control);
+        RotationAngle = 0.0;
+        Click(Control);
+        EXPECT_EQ(TurnOf(Button).Angle, RotationAngle);
+        EXPECT_EQ(TurnOf(Button).Axis, RotationAxis);
+    }
 }
 
 TEST_F(ControlsTest, ControlsUseASmallSansSerifOfElevenPixels) {
