@@ -3,7 +3,10 @@
 // length, the knock and the trails read it here.
 #pragma once
 
+#include "cloth/Settings.h"
+
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -47,9 +50,20 @@ inline constexpr auto MaterialPresets = std::to_array<TMaterialPreset>({
 // clang-format on
 
 // The row of Material (1 to the table's size), or nullptr outside the table.
-const TMaterialPreset* MaterialRow(std::int32_t Material);
-// The traits of the chosen Material: its row's, or the ordinary ones outside the table.
-const TMaterialTraits& ChosenTraits();
+inline const TMaterialPreset* MaterialRow(std::int32_t Material) {
+    if (Material < 1 || Material > static_cast<std::int32_t>(MaterialPresets.size())) {
+        return nullptr;
+    }
+    return &MaterialPresets[static_cast<std::size_t>(Material - 1)];
+}
+
+// The traits of the chosen Material: its row's, or the ordinary ones outside the table. Inline:
+// the renderer asks it for every node.
+inline const TMaterialTraits& ChosenTraits() {
+    static constexpr TMaterialTraits Ordinary{};
+    const TMaterialPreset* Row = MaterialRow(Material);
+    return Row != nullptr ? Row->Traits : Ordinary;
+}
 // The index of the item Name in the material list, or -1.
 std::int32_t MaterialIndex(std::string_view Name);
 
