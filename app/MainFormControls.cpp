@@ -6,6 +6,8 @@
 #include "app/Logo.h"
 #include "app/PaintBox.h"
 #include "app/StatusLabel.h"
+#include "cloth/Materials.h"
+#include "driver/Controls.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -16,6 +18,8 @@
 #include <QTimer>
 
 #include <array>
+#include <stdexcept>
+#include <string>
 #include <type_traits>
 
 namespace weft {
@@ -113,7 +117,6 @@ const std::array<TButtonLayout, 11> ButtonLayouts{{
      "Rotate about x, minus"},
 }};
 
-const std::array<const char*, 5> MaterialItems{"normal", "dance", "spring", "angry", "water"};
 constexpr int MaterialItemHeight = 16;
 
 // A label's own text is what a screen reader speaks; the description says what it stands for.
@@ -177,8 +180,8 @@ void TMainForm::CreateChoiceControls() {
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setAccessibleName(QStringLiteral("Material"));
     ComboBox1->setEditable(false);
-    for (const char* Item : MaterialItems) {
-        ComboBox1->addItem(QString::fromLatin1(Item));
+    for (const TMaterialPreset& Preset : MaterialPresets) {
+        ComboBox1->addItem(QString::fromLatin1(Preset.Name));
         ComboBox1->setItemData(ComboBox1->count() - 1, QSize(0, MaterialItemHeight),
                                Qt::SizeHintRole);
     }
@@ -243,11 +246,16 @@ void TMainForm::CreateDisplayControls() {
 }
 
 void TMainForm::SetTabOrder() {
-    const std::array<QWidget*, 13> Order{Button1,  Button2,   Button3,  Button4, Button5,
-                                         Button6,  Button7,   Button8,  Button9, Button10,
-                                         Button11, CheckBox1, ComboBox1};
-    for (std::size_t I = 1; I < Order.size(); ++I) {
-        setTabOrder(Order[I - 1], Order[I]);
+    QWidget* Previous = nullptr;
+    for (const char* Name : FocusOrder) {
+        auto* Control = findChild<QWidget*>(QString::fromLatin1(Name), Qt::FindDirectChildrenOnly);
+        if (Control == nullptr) {
+            throw std::logic_error(std::string("The focus order names no control: ") + Name);
+        }
+        if (Previous != nullptr) {
+            setTabOrder(Previous, Control);
+        }
+        Previous = Control;
     }
 }
 

@@ -1,7 +1,9 @@
 #include "BenchCloth.h"
 
+#include "cloth/Materials.h"
 #include "cloth/Mesh.h"
 #include "cloth/MeshOps.h"
+#include "cloth/RunStart.h"
 #include "cloth/Settings.h"
 #include "cloth/SharedState.h"
 #include "geometry/Random.h"
@@ -13,9 +15,15 @@
 
 namespace weft {
 
-const std::vector<TBenchCloth> PresetCloths = {{"start16", -1, 0}, {"normal17", 0, 0},
-                                               {"dance17", 1, 0},  {"spring17", 2, 0},
-                                               {"angry17", 3, 0},  {"water28", 4, 0}};
+// Named by the item and the grid: "water28".
+const std::vector<TBenchCloth> PresetCloths = [] {
+    std::vector<TBenchCloth> All{{"start16", -1, 0}};
+    for (std::size_t I = 0; I < MaterialPresets.size(); ++I) {
+        const TMaterialPreset& Row = MaterialPresets[I];
+        All.push_back({Row.Name + std::to_string(Row.GridSize), static_cast<int>(I), 0});
+    }
+    return All;
+}();
 
 const std::vector<TBenchCloth> AllCloths = [] {
     std::vector<TBenchCloth> All = PresetCloths;
@@ -28,7 +36,7 @@ const std::vector<TBenchCloth> AllCloths = [] {
 }();
 
 const TBenchCloth& Water28() {
-    return PresetCloths.back();
+    return PresetCloths[static_cast<std::size_t>(MaterialIndex("water") + 1)];
 }
 
 namespace {
@@ -71,11 +79,7 @@ void SetUpCloth(const TBenchCloth& Cloth, int Frames, bool Knocked) {
     } else {
         ScreenCenter = View.X > 0 ? View : TScreenCenter{220, 164};
     }
-    RandomSeed(20240601);
-    BuildMesh();
-    Recenter();
-    MeshOrigin = {Mesh->Position.X, Mesh->Position.Y};
-    Halted = false;
+    StartSimulation(20240601);
     AtRest = false;
     if (Knocked) {
         Knock(KnockAmplitude());

@@ -16,8 +16,9 @@
 namespace weft {
 
 struct TBenchCloth {
-    const char* Name;
-    int Preset; // material index 0 ("normal") to 4 ("water"); -1 the material of program start
+    std::string Name;
+    int Preset; // index of the material list's item (cloth/Materials.h); -1 the material of
+                // program start
     int Grid;   // nodes a side; 0: the preset's own
 };
 

@@ -1,5 +1,6 @@
 #include "BenchScene.h"
 
+#include "cloth/Materials.h"
 #include "cloth/Mesh.h"
 #include "cloth/Settings.h"
 #include "cloth/SharedState.h"
@@ -10,7 +11,7 @@
 namespace weft {
 
 const char* NoLiveTrails() {
-    if (Material == 5) {
+    if (!ChosenTraits().Trails) {
         return nullptr;
     }
     if (TickCount <= 5 || Halted) {

@@ -15,7 +15,8 @@
 namespace weft {
 
 // Why the cloth's trails would not be drawn in the next frame, or nullptr when they would and
-// some have length: "water" draws none, by design, and has nothing to answer here.
+// some have length: a material without trails ("water") draws none, by design, and has nothing
+// to answer here.
 const char* NoLiveTrails();
 
 // The processor time of the calling thread, in seconds. The timed part of every case is

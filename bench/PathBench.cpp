@@ -127,7 +127,7 @@ void Measure(const TBenchCloth& Cloth, TStepPath Path, int Reps) {
         RenderMesh(MeshColor);
         return Report;
     });
-    std::printf("%s %s %.2f %.1f\n", Cloth.Name, StepPathName(Path), Physics / NodeSteps * 1e9,
+    std::printf("%s %s %.2f %.1f\n", Cloth.Name.c_str(), StepPathName(Path), Physics / NodeSteps * 1e9,
                 Frame * 1e6);
     std::fflush(stdout);
     ResetCoreState();

@@ -34,13 +34,14 @@ OpenWeftwork "$App" ${CPU_SHARE_OPTIONS:-}
 sleep 1
 
 # Client coordinates of the controls: ComboBox1 at (8, 176) 73 x 22, Start at (8, 8) 75 x 25,
-# Knock at (8, 40) 75 x 25. "water" is the last item of the list.
+# Knock at (8, 40) 75 x 25. Typed into the open list, "water" is chosen wherever it stands.
 Click() {
     xdotool mousemove --window "$Window" "$1" "$2" click 1
     sleep 0.5
 }
 Click 44 187
-xdotool key End Return
+xdotool type water
+xdotool key Return
 sleep 0.5
 Click 45 20
 

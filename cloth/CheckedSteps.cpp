@@ -1,6 +1,7 @@
 #include "cloth/CheckedSteps.h"
 
 #include "cloth/Mesh.h"
+#include "cloth/MeshOpsOf.h"
 #include "cloth/PhysicsStep.h"
 #include "cloth/Settings.h"
 #include "cloth/SharedState.h"
@@ -35,6 +36,35 @@ struct TLargest {
 // Below this, the square of a sum of a few such values, or their product, is far from
 // overflowing.
 constexpr double Safe = 0x1p480;
+
+// Below this, a sum of fewer than 2^100 such values is far from overflowing.
+constexpr double SafeSummand = 0x1p900;
+
+bool Small(double V) {
+    return std::fabs(V) < SafeSummand;
+}
+bool Small(const TVec3& V) {
+    return Small(V.X) && Small(V.Y) && Small(V.Z);
+}
+
+// Whether every node's position (Velocity false) or velocity is Small.
+bool AllSmall(bool Velocity) {
+    for (TD3Node* Row = Mesh; Row != nullptr; Row = Row->Down()) {
+        for (const TD3Node* N = Row; N != nullptr; N = N->Right()) {
+            if (!Small(Velocity ? N->Velocity : N->Position)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The flags of F run in checked numbers.
+template <class F> int FlagsOf(F Checked) {
+    CheckedFlags = 0;
+    Checked();
+    return CheckedFlags;
+}
 
 } // namespace
 
@@ -116,6 +146,42 @@ bool RanCheckedSubsteps(std::int32_t Count) {
     }
     std::feraiseexcept(CheckedSubsteps(Count));
     return true;
+}
+
+bool RecenterRaisesNothing() {
+    // Small positions, fewer than 2^100 of them and a grid of at least one node: every sum,
+    // the mean, the box and every moved position are finite.
+    return GridSize != 0 && AllSmall(false);
+}
+
+bool PinColumnRaisesNothing() {
+    // The rest lengths pile up along the first column.
+    if (!Small(MeshOrigin.X) || !Small(MeshOrigin.Y)) {
+        return false;
+    }
+    for (const TD3Node* N = Mesh; N != nullptr; N = N->Down()) {
+        if (!Small(N->Params.RestLength)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool GustsRaiseNothing() {
+    // The velocity a gust adds is finite and small.
+    return AllSmall(true);
+}
+
+int CheckedRecenter() {
+    return FlagsOf(RecenterOf<TCheckedReal>);
+}
+
+int CheckedPinColumn() {
+    return FlagsOf(PinColumnOf<TCheckedReal>);
+}
+
+int CheckedGusts() {
+    return FlagsOf([] { VisitMeshOf<TCheckedReal>(*Mesh, vkGust); });
 }
 
 } // namespace weft

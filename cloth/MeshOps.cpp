@@ -1,92 +1,19 @@
 #include "cloth/MeshOps.h"
 
 #include "cloth/CheckedSteps.h"
+#include "cloth/Materials.h"
 #include "cloth/Mesh.h"
+#include "cloth/MeshOpsOf.h"
 #include "cloth/Physics.h"
 #include "cloth/SharedState.h"
-#include "geometry/CheckedVec3.h"
 #include "geometry/ExtendedReal.h"
 #include "geometry/Random.h"
 
 #include <cfenv>
-#include <cmath>
 
 namespace weft {
 
 namespace {
-
-// Written once for doubles and for checked numbers (geometry/CheckedVec3.h), as the step is.
-template <class R> void Accumulate(const TD3Node& N) {
-    PositionSum = PlainVec(VecAdd(StepVec(PositionSum, R()), StepVec(N.Position, R())));
-    auto Widen = [](double& Min, double& Max, double V) {
-        if (R(Min) > R(V)) {
-            Min = V;
-        }
-        if (R(Max) < R(V)) {
-            Max = V;
-        }
-    };
-    Widen(BoxMin.X, BoxMax.X, N.Position.X);
-    Widen(BoxMin.Y, BoxMax.Y, N.Position.Y);
-    Widen(BoxMin.Z, BoxMax.Z, N.Position.Z);
-}
-
-template <class R> void Gust(TD3Node& N) {
-    // The first column draws nothing, so which node gets which number depends on the order.
-    if (N.Left() != nullptr && RandomInt(95) == 0) {
-        // The jitter of a finite velocity by 10 is finite and raises nothing.
-        N.Velocity =
-            PlainVec(VecAdd(StepVec(N.Velocity, R()), StepVec(VecJitter(GustVelocity, 10), R())));
-    }
-}
-
-void Rotate(TD3Node& N) {
-    VecRotate(N.Position, RotationAxis, RotationAngle);
-    VecRotate(N.Velocity, RotationAxis, RotationAngle);
-    VecRotate(N.Normal, RotationAxis, RotationAngle);
-}
-
-template <class R> void VisitMeshOf(TD3Node& First, TVisitKind Kind) {
-    for (TD3Node* Row = &First; Row != nullptr; Row = Row->Down()) {
-        for (TD3Node* N = Row; N != nullptr; N = N->Right()) {
-            switch (Kind) {
-            case vkAccumulate:
-                Accumulate<R>(*N);
-                break;
-            case vkTranslate:
-                N->Position =
-                    PlainVec(VecAdd(StepVec(N->Position, R()), StepVec(CenterShift, R())));
-                break;
-            case vkGust:
-                Gust<R>(*N);
-                break;
-            case vkRotate:
-                Rotate(*N);
-                break;
-            }
-        }
-    }
-}
-
-template <class R> void RecenterOf() {
-    PositionSum = {};
-    BoxMin = {};
-    BoxMax = {};
-    VisitMeshOf<R>(*Mesh, vkAccumulate);
-    const TStepVec<R> Mean =
-        VecScale(StepVec(PositionSum, R()), R(1.0) / R(GridSize * GridSize));
-    BoxSize = PlainVec(VecFromTo(StepVec(BoxMin, R()), StepVec(BoxMax, R())));
-    CenterShift = PlainVec(VecScale(Mean, R(-1)));
-    VisitMeshOf<R>(*Mesh, vkTranslate);
-}
-
-template <class R> void PinColumnOf() {
-    R Y = MeshOrigin.Y;
-    for (TD3Node* N = Mesh; N != nullptr; N = N->Down()) {
-        N->Position = {MeshOrigin.X, PlainOf(Y), 0.0};
-        Y = Y + R(N->Params.RestLength);
-    }
-}
 
 #if WEFT_SOFT_FENV
 // Where the processor has no flags (CheckedSteps.h): the operation in checked numbers, its
@@ -99,35 +26,6 @@ void RaisingFlags(bool Clean, void (*Plain)(), int (*Checked)()) {
     }
 }
 #endif
-
-// Below this, a sum of fewer than 2^100 such values is far from overflowing.
-constexpr double Safe = 0x1p900;
-
-bool Small(double V) {
-    return std::fabs(V) < Safe;
-}
-bool Small(const TVec3& V) {
-    return Small(V.X) && Small(V.Y) && Small(V.Z);
-}
-
-// Whether every node's position (Velocity false) or velocity is Small.
-bool AllSmall(bool Velocity) {
-    for (TD3Node* Row = Mesh; Row != nullptr; Row = Row->Down()) {
-        for (const TD3Node* N = Row; N != nullptr; N = N->Right()) {
-            if (!Small(Velocity ? N->Velocity : N->Position)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-// The flags of F run in checked numbers.
-template <class F> int FlagsOf(F Checked) {
-    CheckedFlags = 0;
-    Checked();
-    return CheckedFlags;
-}
 
 void PlainGusts() {
     VisitMeshOf<double>(*Mesh, vkGust);
@@ -169,42 +67,6 @@ void ApplyGusts() {
 #endif
 }
 
-bool RecenterRaisesNothing() {
-    // Small positions, fewer than 2^100 of them and a grid of at least one node: every sum,
-    // the mean, the box and every moved position are finite.
-    return GridSize != 0 && AllSmall(false);
-}
-
-bool PinColumnRaisesNothing() {
-    // The rest lengths pile up along the first column.
-    if (!Small(MeshOrigin.X) || !Small(MeshOrigin.Y)) {
-        return false;
-    }
-    for (const TD3Node* N = Mesh; N != nullptr; N = N->Down()) {
-        if (!Small(N->Params.RestLength)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool GustsRaiseNothing() {
-    // The velocity a gust adds is finite and small.
-    return AllSmall(true);
-}
-
-int CheckedRecenter() {
-    return FlagsOf(RecenterOf<TCheckedReal>);
-}
-
-int CheckedPinColumn() {
-    return FlagsOf(PinColumnOf<TCheckedReal>);
-}
-
-int CheckedGusts() {
-    return FlagsOf([] { VisitMeshOf<TCheckedReal>(*Mesh, vkGust); });
-}
-
 void RotateMesh(std::int32_t Axis) {
     if (Mesh == nullptr) {
         return;
@@ -233,7 +95,7 @@ void Knock(std::int32_t Amplitude) {
     const TExtended ThirtyThreeHundredths = ExtendedFromParts(0xA8F5C28F5C28F5C3u, -65);
     const double V =
         ToDouble(-TExtended(KnockStrength) * Amplitude * ThirtyThreeHundredths / N->Mass);
-    const TVec3 K = Material == 5 ? TVec3{0.0, V, 100.0} : TVec3{V, V, V};
+    const TVec3 K = ChosenTraits().GentleKnock ? TVec3{0.0, V, 100.0} : TVec3{V, V, V};
     N->Velocity = K;
     if (N->Right() != nullptr) {
         N->Right()->Velocity = K;
@@ -245,7 +107,7 @@ void Knock(std::int32_t Amplitude) {
 }
 
 std::int32_t KnockAmplitude() {
-    return Material == 5 ? 13 : 20 + RandomInt(20);
+    return ChosenTraits().GentleKnock ? 13 : 20 + RandomInt(20);
 }
 
 } // namespace weft

@@ -22,7 +22,8 @@ void ApplyGusts();
 void RotateMesh(std::int32_t Axis);
 // Sets the velocity of a node near the middle and of its row neighbours, and clears AtRest.
 void Knock(std::int32_t Amplitude);
-// The amplitude of the Knock command: 13 for "water", otherwise 20 to 39 at random.
+// The amplitude of the Knock command: 13 for a material of gentle knocks ("water"), otherwise
+// 20 to 39 at random.
 std::int32_t KnockAmplitude();
 
 } // namespace weft

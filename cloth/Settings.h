@@ -14,7 +14,7 @@ extern double BendFactor;     // weight of the pull toward the midpoint of two o
 extern double Damping;        // damping force = -Damping * velocity, read at every step
 extern double NodeMass;       // mass of every new node
 
-extern std::int32_t Material; // chosen preset, 1 ("normal") to 5 ("water")
+extern std::int32_t Material; // chosen preset: its row of MaterialPresets, from 1 ("normal")
 extern std::int32_t GridSize; // nodes in one row, and number of rows
 
 // Built in: nothing changes these while the program runs.
@@ -37,7 +37,8 @@ struct TNodeParams {
 };
 extern TNodeParams NodeParams;
 
-// Index 0 ("normal") to 4 ("water"): sets GridSize, Material and the five material values.
+// Index of an item of the material list, from 0 ("normal"): sets GridSize, Material and the
+// five material values of its row of MaterialPresets (cloth/Materials.h).
 void ApplyPreset(std::int32_t Index);
 // Fills NodeParams from the material, Material, GridSize and ScreenCenter.Y.
 void BuildNodeParams();

@@ -30,6 +30,14 @@
 
 namespace weft {
 
+// The form of the step that one vector of lanes takes, fixed when the kernel is compiled.
+struct TLaneMode {
+    bool Final = false;  // the last substep of a run: store the normals and the force slots
+    bool Folded = false; // a folded run: only the lanes of the stage's part hold nodes to step
+    bool Slack = false;  // springs of zero strength, and tame positions (SlackSpring.h)
+    bool Tame = false;   // exact springs on tame positions, whose forces are not stored
+};
+
 template <class L> class TWaveKernel {
 public:
     // One stage of a run of substeps (TWaveStage). Final: store the normals and the force
@@ -360,29 +368,34 @@ private:
             }
             const TMasks Masks(Node, S, Slot);
             if (K.Slack && !Flags.Wild) {
-                StepLanes<Final, Folded, true, false>(S, K, Slot, Run.Shifts.data(), Masks, Flags);
+                StepLanes<TLaneMode{.Final = Final, .Folded = Folded, .Slack = true}>(
+                    S, K, Slot, Run.Shifts.data(), Masks, Flags);
             } else if (!Final && !Flags.Wild) {
                 // Tame springs only where the forces are not stored: their zeros may have the
-                // other sign. (A final run never takes this branch.)
-                StepLanes<Final, Folded, false, !Final>(S, K, Slot, Run.Shifts.data(), Masks,
-                                                        Flags);
+                // other sign. Compiled only into the sweeps that are not final.
+                if constexpr (!Final) {
+                    StepLanes<TLaneMode{.Folded = Folded, .Tame = true}>(
+                        S, K, Slot, Run.Shifts.data(), Masks, Flags);
+                }
             } else {
-                StepLanes<Final, Folded, false, false>(S, K, Slot, Run.Shifts.data(), Masks, Flags);
+                StepLanes<TLaneMode{.Final = Final, .Folded = Folded}>(
+                    S, K, Slot, Run.Shifts.data(), Masks, Flags);
             }
         }
     }
 
     // Inlined into the run's loop: a call for every vector would spill and reload the
     // constants around it.
-    template <bool Final, bool Folded, bool Slack, bool Tame>
+    template <TLaneMode Mode>
     [[gnu::always_inline]] static inline void
     StepLanes(TWaveState& S, const TConstants& K, std::ptrdiff_t Slot, const std::ptrdiff_t* Shifts,
               const TMasks& Is, TRunFlags& Flags) {
-        const TV3 P = LoadNodes<Folded>(Is.Node, S, wfPositionX, Slot);
-        const TV3 Velocity = LoadNodes<Folded>(Is.Node, S, wfVelocityX, Slot);
+        const TV3 P = LoadNodes<Mode.Folded>(Is.Node, S, wfPositionX, Slot);
+        const TV3 Velocity = LoadNodes<Mode.Folded>(Is.Node, S, wfVelocityX, Slot);
 
         // ComputeForces, slot by slot in the order of the sum.
-        const TLinkForces Links = LinkForces<Folded, Slack, Final, Tame>(S, K, Slot, Shifts, Is, P);
+        const TLinkForces Links =
+            LinkForces<Mode.Folded, Mode.Slack, Mode.Final, Mode.Tame>(S, K, Slot, Shifts, Is, P);
         const TV3& RowForce = Links.Row;
         const TV3& ColumnForce = Links.Column;
         const TV3& DiagonalForce = Links.Diagonal;
@@ -408,8 +421,8 @@ private:
                                       MoveSquare, Flags.MoveSquares);
         const TV3 NewP = Add(P, Move);
 
-        StoreNodes<Folded>(Is.Node, S, wfPositionX, Slot, NewP);
-        StoreNodes<Folded>(Is.Node, S, wfVelocityX, Slot, NewVelocity);
+        StoreNodes<Mode.Folded>(Is.Node, S, wfPositionX, Slot, NewP);
+        StoreNodes<Mode.Folded>(Is.Node, S, wfVelocityX, Slot, NewVelocity);
         if (Flags.Watch) {
             const V Position =
                 L::Or(L::Xor(NewP.X, P.X), L::Or(L::Xor(NewP.Y, P.Y), L::Xor(NewP.Z, P.Z)));
@@ -437,14 +450,15 @@ private:
                                       Keep(Is.Node, Select(Is.Up, NewP, Down)));
             return Cross(Row, Column);
         };
-        if constexpr (Final) {
-            StoreNodes<Folded>(Is.Node, S, wfNormalX, Slot, Normal());
-            StoreNodes<Folded>(Is.Node, S, wfLinkForceX, Slot, RowForce);
-            StoreNodes<Folded>(Is.Node, S, TWaveField(wfLinkForceX + 3), Slot, ColumnForce);
-            StoreNodes<Folded>(Is.Node, S, TWaveField(wfLinkForceX + 6), Slot, DiagonalForce);
-            StoreNodes<Folded>(Is.Node, S, TWaveField(wfLinkForceX + 9), Slot, AntiDiagonalForce);
-            StoreNodes<Folded>(Is.Node, S, wfDampingForceX, Slot, DampingForce);
-            StoreNodes<Folded>(Is.Node, S, wfNetForceX, Slot, NetForce);
+        if constexpr (Mode.Final) {
+            StoreNodes<Mode.Folded>(Is.Node, S, wfNormalX, Slot, Normal());
+            StoreNodes<Mode.Folded>(Is.Node, S, wfLinkForceX, Slot, RowForce);
+            StoreNodes<Mode.Folded>(Is.Node, S, TWaveField(wfLinkForceX + 3), Slot, ColumnForce);
+            StoreNodes<Mode.Folded>(Is.Node, S, TWaveField(wfLinkForceX + 6), Slot, DiagonalForce);
+            StoreNodes<Mode.Folded>(Is.Node, S, TWaveField(wfLinkForceX + 9), Slot,
+                                    AntiDiagonalForce);
+            StoreNodes<Mode.Folded>(Is.Node, S, wfDampingForceX, Slot, DampingForce);
+            StoreNodes<Mode.Folded>(Is.Node, S, wfNetForceX, Slot, NetForce);
         } else if (Flags.Wild) {
             // Kept from being left out, without the memory traffic of storing it.
             const TV3 N = Normal();

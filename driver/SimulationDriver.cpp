@@ -8,7 +8,6 @@
 #include "geometry/ExtendedReal.h"
 #include "geometry/FloatingPoint.h"
 #include "geometry/MathError.h"
-#include "geometry/Random.h"
 
 #include <cmath>
 
@@ -27,21 +26,6 @@ std::string BalanceText(double Step) {
         throw EInvalidOp("Invalid floating point operation in the balance of a frame");
     }
     return "balance:" + std::to_string(RoundHalfEven(Scaled));
-}
-
-void StartSimulation(TRunSeed Seed) {
-    if (Seed) {
-        RandomSeed(*Seed);
-    } else {
-        RandomizeFromClock();
-    }
-    BuildMesh();
-    TickCount = 0;
-    // Whatever AutoCenter says: the pinned column of the wind mode hangs from this place.
-    Recenter();
-    MeshOrigin = {Mesh->Position.X, Mesh->Position.Y};
-    Halted = false;
-    AtRest = true;
 }
 
 void RunFrame(TDriverHost& Host) {

@@ -2,16 +2,19 @@
 // It knows the window only through TDriverHost, so it stays free of the toolkit.
 #pragma once
 
+#include "cloth/RunStart.h"
 #include "geometry/Color.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace weft {
 
-// The commands whose availability the driver sets.
+// The commands whose availability the driver sets; the page has their availability as bits in
+// this order (driver/Controls.h names their controls).
 enum class TCommand { Start, Knock, Stop, Pause, Step, MaterialChoice, RotateYPlus, RotateYMinus };
+inline constexpr std::size_t CommandCount = static_cast<std::size_t>(TCommand::RotateYMinus) + 1;
 
 // What the driver needs of the main window.
 class TDriverHost {
@@ -32,12 +35,6 @@ std::string TickText(std::int32_t Count);
 // for a value that has no 64-bit integer.
 std::string BalanceText(double Step);
 
-// Where a run's random numbers come from: the clock, or a given seed, so that a run can be
-// replayed (the web page's address can name one).
-using TRunSeed = std::optional<std::uint64_t>;
-
-// A fresh seed, a new mesh recentred once, counters reset; no frame is drawn.
-void StartSimulation(TRunSeed Seed = std::nullopt);
 // Substeps, recentering (or the wind passes), drawing and the balance text of one frame. Throws
 // an EMathError when the physics raised a floating-point error, before anything is drawn.
 void RunFrame(TDriverHost& Host);

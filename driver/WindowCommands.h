@@ -7,6 +7,7 @@
 #include "driver/SimulationDriver.h"
 #include "geometry/Color.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace weft {
@@ -15,6 +16,7 @@ inline constexpr std::int32_t LogoMargin = 5; // pixels from the right and botto
 
 // The six rotation buttons, in the order the window declares them.
 enum class TRotation { YPlus, YMinus, ZPlus, ZMinus, XPlus, XMinus };
+inline constexpr std::size_t RotationCount = static_cast<std::size_t>(TRotation::XMinus) + 1;
 
 struct TTurn {
     double Angle;      // radians
@@ -37,7 +39,8 @@ void ToggleLogoCommand();
 void ColorCommand(TColor Color);
 // The normals box's checked state. Nothing is redrawn.
 void NormalsCommand(bool Checked);
-// The material list's item, "normal" 0 to "water" 4; it takes effect at the next Start.
+// The material list's item, from "normal" 0 (cloth/Materials.h); it takes effect at the next
+// Start.
 void MaterialCommand(std::int32_t Index);
 
 // The drawing steps of a frame into FrameBuffer, before it is shown: the logo while ShowLogo is

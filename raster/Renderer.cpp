@@ -1,5 +1,6 @@
 #include "raster/Renderer.h"
 
+#include "cloth/Materials.h"
 #include "cloth/Mesh.h"
 #include "cloth/Settings.h"
 #include "cloth/SharedState.h"
@@ -52,7 +53,7 @@ TColor TrailColor(TColor Color, int Older) {
 namespace {
 
 bool TrailsShown() {
-    return TickCount > 5 && !Halted && Material != 5;
+    return TickCount > 5 && !Halted && ChosenTraits().Trails;
 }
 
 void DrawTrail(const TD3Node& N) {

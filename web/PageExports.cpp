@@ -1,9 +1,12 @@
 // The functions the page's script calls: plain exports of the one shell, numbers in and out.
 // Those that run a command give its TPageChange bits.
+#include "cloth/Materials.h"
+#include "driver/Controls.h"
 #include "web/PageShell.h"
 
 #include <emscripten/emscripten.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace {
@@ -11,6 +14,14 @@ namespace {
 weft::TPageShell& Shell() {
     static weft::TPageShell TheShell;
     return TheShell;
+}
+
+// Item Index of a list, or null past its end: the script reads a list until the null.
+template <typename TList> const char* ItemOf(const TList& List, std::int32_t Index) {
+    if (Index < 0 || static_cast<std::size_t>(Index) >= List.size()) {
+        return nullptr;
+    }
+    return List[static_cast<std::size_t>(Index)];
 }
 
 } // namespace
@@ -96,6 +107,25 @@ EMSCRIPTEN_KEEPALIVE const char* weft_balance_text() {
 }
 EMSCRIPTEN_KEEPALIVE const char* weft_failure_text() {
     return Shell().TakeFailure().c_str();
+}
+
+// The lists the page's controls follow, item by item (null past the end): the material list's
+// items, the control of each bit of weft_available, the rotation buttons in weft_rotate's order
+// and the window's focus order.
+EMSCRIPTEN_KEEPALIVE const char* weft_material_item(std::int32_t Index) {
+    if (Index < 0 || static_cast<std::size_t>(Index) >= weft::MaterialPresets.size()) {
+        return nullptr;
+    }
+    return weft::MaterialPresets[static_cast<std::size_t>(Index)].Name;
+}
+EMSCRIPTEN_KEEPALIVE const char* weft_command_control(std::int32_t Bit) {
+    return ItemOf(weft::CommandControls, Bit);
+}
+EMSCRIPTEN_KEEPALIVE const char* weft_rotation_control(std::int32_t Button) {
+    return ItemOf(weft::RotationControls, Button);
+}
+EMSCRIPTEN_KEEPALIVE const char* weft_focus_control(std::int32_t Place) {
+    return ItemOf(weft::FocusOrder, Place);
 }
 
 } // extern "C"

@@ -12,14 +12,14 @@
     const PaintMargin = { width: 95, height: 19 };
     // What a call into the module changed.
     const FrameChanged = 1, TextsChanged = 2, AvailabilityChanged = 4, FailureToShow = 8;
-    // The commands whose availability the module sets, in the order of its bits.
-    const Commands = ['Button1', 'Button2', 'Button3', 'Button4', 'Button7', 'ComboBox1',
-        'Button5', 'Button6'];
-    const FocusOrder = ['Button1', 'Button2', 'Button3', 'Button4', 'Button5', 'Button6',
-        'Button7', 'Button8', 'Button9', 'Button10', 'Button11', 'CheckBox1', 'ComboBox1',
-        'Shape1', 'PaintBox1'];
-    // The rotation buttons, in the module's order: y+ y- z+ z- x+ x-.
-    const Rotations = ['Button5', 'Button6', 'Button8', 'Button9', 'Button10', 'Button11'];
+    // The module's lists of controls, read when it is ready (readLists): the control of each bit
+    // of the commands' availability, the focus order and the rotation buttons in its order.
+    let Commands = [];
+    let FocusOrder = [];
+    let Rotations = [];
+    // After the window's focus order, the page's own stops: here the swatch and the picture must
+    // be reached without a mouse.
+    const PageStops = ['Shape1', 'PaintBox1'];
 
     const byId = (Id) => document.getElementById(Id);
     const Form = byId('MainForm');
@@ -34,7 +34,6 @@
     let FirstFrameMarked = false;
     let PaintSize = { width: 0, height: 0 };
     // What the user did before the module was ready, handed to it then.
-    let MaterialChosen = -1;
     let LogoToggles = 0;
 
     // ?seed=N, 0 <= N < 2^64 in decimal: every Start replays the same run.
@@ -48,6 +47,29 @@
             return null;
         }
         return { low: Number(Value & 0xFFFFFFFFn), high: Number(Value >> 32n) };
+    }
+
+    // The texts of a list the module exports item by item, up to its null.
+    function listOf(Export) {
+        const List = [];
+        for (let Pointer; (Pointer = Module[Export](List.length)) !== 0;) {
+            List.push(textAt(Pointer));
+        }
+        return List;
+    }
+
+    // The lists the page's controls follow, and the material list's items, the first chosen.
+    function readLists() {
+        Commands = listOf('_weft_command_control');
+        FocusOrder = listOf('_weft_focus_control').concat(PageStops);
+        Rotations = listOf('_weft_rotation_control');
+        const Materials = byId('ComboBox1');
+        for (const Name of listOf('_weft_material_item')) {
+            const Item = document.createElement('option');
+            Item.textContent = Name;
+            Materials.appendChild(Item);
+        }
+        Materials.selectedIndex = 0;
     }
 
     function textAt(Pointer) {
@@ -197,18 +219,17 @@
         byId('Button3').addEventListener('click', () => run('_weft_stop'));
         byId('Button4').addEventListener('click', () => run('_weft_pause'));
         byId('Button7').addEventListener('click', () => run('_weft_step'));
-        Rotations.forEach((Id, Button) => {
-            byId(Id).addEventListener('click', () => run('_weft_rotate', Button));
+        // A rotation button turns by its place in the module's list.
+        Form.addEventListener('click', (Event) => {
+            const Button = Rotations.indexOf(Event.target.id);
+            if (Button >= 0) {
+                run('_weft_rotate', Button);
+            }
         });
         byId('CheckBox1').addEventListener('change',
             (Event) => run('_weft_normals', Event.target.checked ? 1 : 0));
-        byId('ComboBox1').addEventListener('change', (Event) => {
-            if (Module !== null) {
-                run('_weft_material', Event.target.selectedIndex);
-            } else {
-                MaterialChosen = Event.target.selectedIndex;
-            }
-        });
+        byId('ComboBox1').addEventListener('change',
+            (Event) => run('_weft_material', Event.target.selectedIndex));
         // The browser's colour picker; a confirmed colour is the lines' colour and the swatch's.
         byId('Shape1').addEventListener('change', () => run('_weft_color', ...colorOfSwatch()));
         // Any mouse button anywhere on the picture, or Enter or Space on it, shows or hides the
@@ -278,11 +299,9 @@
             }
         }
         Module = Loaded;
+        readLists();
         document.documentElement.dataset.module = Name;
         // What was chosen before the module was there.
-        if (MaterialChosen >= 0) {
-            run('_weft_material', MaterialChosen);
-        }
         run('_weft_normals', byId('CheckBox1').checked ? 1 : 0);
         run('_weft_color', ...colorOfSwatch());
         for (; LogoToggles > 0; LogoToggles--) {

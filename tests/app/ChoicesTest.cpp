@@ -1,6 +1,7 @@
 // The material list, the colour swatch with its dialog, and the normals box.
 #include "MainFormFixture.h"
 
+#include "cloth/Materials.h"
 #include "cloth/Settings.h"
 #include "raster/FrameBuffers.h"
 #include "raster/Renderer.h"
@@ -15,15 +16,8 @@ namespace {
 
 // The preset values themselves are the cloth model's business: the list must apply the preset
 // of the chosen index, which shows in Material and GridSize.
-struct TMaterialRow {
-    int Index;
-    std::int32_t Material;
-    std::int32_t GridSize;
-};
-
-const std::vector<TMaterialRow> MaterialRows{
-    {0, 1, 17}, {1, 2, 17}, {2, 3, 17}, {3, 4, 17}, {4, 5, 28},
-};
+const int LastItem = static_cast<int>(MaterialPresets.size()) - 1;
+const int Water = MaterialIndex("water");
 
 class ChoicesTest : public MainFormTest {
 protected:
@@ -43,12 +37,12 @@ protected:
 
 TEST_F(ChoicesTest, EachItemAppliesItsPreset) {
     // From the last item up, so that every choice changes the shown item.
-    for (auto Row = MaterialRows.rbegin(); Row != MaterialRows.rend(); ++Row) {
-        SCOPED_TRACE(Row->Index);
-        ChooseMaterial(Row->Index);
-        EXPECT_EQ(Row->Index, Form->ComboBox1->currentIndex());
-        EXPECT_EQ(Row->Material, Material);
-        EXPECT_EQ(Row->GridSize, GridSize);
+    for (int Index = LastItem; Index >= 0; --Index) {
+        SCOPED_TRACE(Index);
+        ChooseMaterial(Index);
+        EXPECT_EQ(Index, Form->ComboBox1->currentIndex());
+        EXPECT_EQ(Index + 1, Material);
+        EXPECT_EQ(MaterialPresets[static_cast<std::size_t>(Index)].GridSize, GridSize);
     }
     EXPECT_EQ(0.14, Damping) << "\"normal\" again: its material, not the one chosen before";
 }
@@ -61,14 +55,14 @@ TEST_F(ChoicesTest, ChoosingTheShownNormalAgainStillAppliesIt) {
 }
 
 TEST_F(ChoicesTest, TheNextStartBuildsTheChosenGrid) {
-    ChooseMaterial(4);
+    ChooseMaterial(Water);
     Click(Form->Button1);
     EXPECT_EQ(28 * 28, MeshNodeCount());
     EXPECT_FALSE(Form->ComboBox1->isEnabled());
     // Unavailable during the run: neither the mouse nor the keys change the choice.
     Click(Form->ComboBox1);
     QTest::keyClick(Form->ComboBox1, Qt::Key_Up);
-    EXPECT_EQ(5, Material);
+    EXPECT_EQ(Water + 1, Material);
     Click(Form->Button3);
     ChooseMaterial(1);
     EXPECT_EQ(28 * 28, MeshNodeCount()) << "a choice changes no existing mesh";

@@ -2,6 +2,7 @@
 // the run state itself, and the two status texts.
 #include "MainFormFixture.h"
 
+#include "cloth/Materials.h"
 #include "cloth/Settings.h"
 
 #include <QCheckBox>
@@ -195,12 +196,13 @@ TEST_F(RunTextsTest, StepKnocksThenHoldsAndNeverCounts) {
 }
 
 TEST_F(RunTextsTest, WaterKnocksWithAmplitudeThirteen) {
-    // The fifth item; keyboard choice of the material list.
+    // Keyboard choice of the material list.
+    const int Water = MaterialIndex("water");
     Form->ComboBox1->setFocus();
-    for (int I = 0; I < 4; ++I) {
+    for (int I = 0; I < Water; ++I) {
         QTest::keyClick(Form->ComboBox1, Qt::Key_Down);
     }
-    ASSERT_EQ(5, Material);
+    ASSERT_EQ(Water + 1, Material);
     Click(Form->Button1);
     Click(Form->Button2);
     const double V = -KnockStrength * 13 * 0.33 / NodeMass;

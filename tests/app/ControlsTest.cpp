@@ -2,6 +2,8 @@
 // name; the focus order; the timer; resizing and the smallest size.
 #include "MainFormFixture.h"
 
+#include "cloth/Materials.h"
+#include "driver/Controls.h"
 #include "raster/FrameBuffers.h"
 
 #include <QAccessible>
@@ -113,11 +115,11 @@ TEST_F(ControlsTest, TheHiddenImageCarriesTheLogo) {
     EXPECT_EQ(QSize(143, 63), Form->Image1->pixmap().size());
 }
 
-TEST_F(ControlsTest, TheMaterialListHoldsTheFivePresetsWithNormalChosen) {
-    const std::vector<std::string> Items{"normal", "dance", "spring", "angry", "water"};
-    ASSERT_EQ(static_cast<int>(Items.size()), Form->ComboBox1->count());
+TEST_F(ControlsTest, TheMaterialListHoldsThePresetsWithNormalChosen) {
+    ASSERT_EQ(static_cast<int>(MaterialPresets.size()), Form->ComboBox1->count());
     for (int I = 0; I < Form->ComboBox1->count(); ++I) {
-        EXPECT_EQ(Items[static_cast<std::size_t>(I)], Form->ComboBox1->itemText(I).toStdString());
+        EXPECT_EQ(MaterialPresets[static_cast<std::size_t>(I)].Name,
+                  Form->ComboBox1->itemText(I).toStdString());
         EXPECT_EQ(16, Form->ComboBox1->itemData(I, Qt::SizeHintRole).toSize().height());
     }
     EXPECT_EQ(0, Form->ComboBox1->currentIndex());
@@ -158,6 +160,34 @@ TEST_F(ControlsTest, FocusMovesInTheStatedOrder) {
     EXPECT_EQ(Order, OwnControls);
     EXPECT_EQ(Qt::NoFocus, Form->PaintBox1->focusPolicy());
     EXPECT_EQ(Qt::NoFocus, Form->Shape1->focusPolicy());
+}
+
+// The shared lists that the page follows (driver/Controls.h) name the window's own controls.
+TEST_F(ControlsTest, EachCommandsAvailabilityIsTheControlTheSharedListNames) {
+    for (std::size_t I = 0; I < CommandCount; ++I) {
+        const auto Command = static_cast<TCommand>(I);
+        SCOPED_TRACE(ControlOf(Command));
+        auto* Control = Form->findChild<QWidget*>(QString::fromLatin1(ControlOf(Command)));
+        ASSERT_NE(nullptr, Control);
+        Form->SetAvailable(Command, false);
+        EXPECT_FALSE(Control->isEnabled());
+        Form->SetAvailable(Command, true);
+        EXPECT_TRUE(Control->isEnabled());
+    }
+}
+
+TEST_F(ControlsTest, EachRotationButtonTurnsAsTheSharedListSays) {
+    Click(Form->Button1);
+    for (std::size_t I = 0; I < RotationCount; ++I) {
+        const auto Button = static_cast<TRotation>(I);
+        SCOPED_TRACE(ControlOf(Button));
+        auto* Control = Form->findChild<QPushButton*>(QString::fromLatin1(ControlOf(Button)));
+        ASSERT_NE(nullptr, Control);
+        RotationAngle = 0.0;
+        Click(Control);
+        EXPECT_EQ(TurnOf(Button).Angle, RotationAngle);
+        EXPECT_EQ(TurnOf(Button).Axis, RotationAxis);
+    }
 }
 
 TEST_F(ControlsTest, ControlsUseASmallSansSerifOfElevenPixels) {

@@ -3,6 +3,7 @@
 #include "MainFormFixture.h"
 
 #include "app/Logo.h"
+#include "cloth/Materials.h"
 #include "cloth/Settings.h"
 #include "driver/SimulationDriver.h"
 #include "driver/WindowCommands.h"
@@ -81,22 +82,23 @@ void PrintTo(const TSizeRow& Row, std::ostream* Out) {
 
 // The paint box is the client area less 95 x 19. On the test platform the frame is 2 pixels
 // all round, so the smallest window of 450 x 350 has a client area of 446 x 346.
+const int Water = MaterialIndex("water");
 const std::vector<TSizeRow> SizeRows{
     // 163 * 5 / 16 * 0.2 = 10.19; / 17 gives 9.59; / 28 * 0.32 gives 9.31.
     {"SmallestAtLoad", {1, 1}, -1, {348, 327}, {174, 163}, 10, 16, true},
-    {"SmallestWater", {446, 346}, 4, {348, 327}, {174, 163}, 9, 28, true},
+    {"SmallestWater", {446, 346}, Water, {348, 327}, {174, 163}, 9, 28, true},
     // The spacing follows the height alone: in the narrowest, tallest window the cloth is
     // wider than the view box, and its first frame halts the run.
     // 790 * 5 / 17 * 0.2 = 46.47.
     {"NarrowestTall", {100, 1600}, 0, {348, 1581}, {174, 790}, 46, 17, false},
     // 790 * 5 / 16 * 0.2 = 49.38; / 28 * 0.32 gives 45.14.
     {"LargeAtLoad", {2560, 1600}, -1, {2464, 1581}, {1232, 790}, 49, 16, true},
-    {"LargeWater", {2560, 1600}, 4, {2464, 1581}, {1232, 790}, 45, 28, true},
+    {"LargeWater", {2560, 1600}, Water, {2464, 1581}, {1232, 790}, 45, 28, true},
     // 1070 * 5 / 16 * 0.2 = 66.88; / 17 gives 62.94; / 28 * 0.32 gives 61.14.
     {"HugeAtLoad", {4096, 2160}, -1, {4000, 2141}, {2000, 1070}, 67, 16, true},
     {"HugeDance", {4096, 2160}, 1, {4000, 2141}, {2000, 1070}, 63, 17, true},
     // The paint box is 4003 wide: the centre comes from the buffer's 4000, not from 4003.
-    {"HugeWater", {4098, 2160}, 4, {4000, 2141}, {2000, 1070}, 61, 28, true},
+    {"HugeWater", {4098, 2160}, Water, {4000, 2141}, {2000, 1070}, 61, 28, true},
 };
 
 class ExtremeSizesTest : public MainFormTest, public testing::WithParamInterface<TSizeRow> {

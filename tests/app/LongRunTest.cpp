@@ -2,6 +2,7 @@
 // over repeated runs of every preset with the process's memory taken before and after.
 #include "RandomEvents.h"
 
+#include "cloth/Materials.h"
 #include "cloth/Settings.h"
 #include "raster/FrameBuffers.h"
 
@@ -103,7 +104,7 @@ TEST_F(SoakTest, AHundredThousandFramesOverEveryPresetKeepMemoryFlat) {
     // One run of each preset first, long enough for every kind of event of a run, so that
     // every size of mesh and every cache of the toolkit has been made.
     constexpr int WarmUpFrames = 400;
-    for (int Item = 0; Item < 5; ++Item) {
+    for (int Item = 0; Item < static_cast<int>(MaterialPresets.size()); ++Item) {
         RunPreset(Item, WarmUpFrames);
     }
     RunPreset(0, WarmUpFrames);

@@ -3,6 +3,7 @@
 #include "MainFormFixture.h"
 
 #include "app/Logo.h"
+#include "cloth/Materials.h"
 #include "cloth/Settings.h"
 #include "raster/FrameBuffers.h"
 #include "raster/Renderer.h"
@@ -294,7 +295,7 @@ TEST_F(PresentationTest, TrailsAppearFromTheSixthFrameOfARunningCloth) {
 }
 
 TEST_F(PresentationTest, WaterDrawsNoTrails) {
-    ApplyPreset(4);
+    ApplyPreset(MaterialIndex("water"));
     Click(Form->Button1);
     Click(Form->Button2);
     Tick(8);

@@ -1,6 +1,7 @@
 #include "RandomEvents.h"
 
 #include "app/ColorConversion.h"
+#include "cloth/Materials.h"
 #include "cloth/Settings.h"
 #include "geometry/Random.h"
 #include "raster/FrameBuffers.h"
@@ -19,6 +20,7 @@ namespace weft {
 
 namespace {
 
+const int LastMaterialItem = static_cast<int>(MaterialPresets.size()) - 1;
 constexpr int MaxClientWidth = 2560;
 constexpr int MaxClientHeight = 1600;
 constexpr std::size_t RecentEvents = 40;
@@ -455,11 +457,11 @@ void RandomEventsFixture::DoKeyOnControl() {
         if (Key == Qt::Key_Up || Key == Qt::Key_PageUp) {
             To = std::max(0, From - 1);
         } else if (Key == Qt::Key_Down || Key == Qt::Key_PageDown) {
-            To = std::min(4, From + 1);
+            To = std::min(LastMaterialItem, From + 1);
         } else if (Key == Qt::Key_Home) {
             To = 0;
         } else if (Key == Qt::Key_End) {
-            To = 4;
+            To = LastMaterialItem;
         }
         Press();
         // The keys choose only when the shown item changes.
@@ -561,9 +563,9 @@ void RandomEventsFixture::DoMaterialList() {
         const Qt::Key Key = Keys[Below(Keys.size())];
         QTest::keyClick(View, Key);
         Item = Key == Qt::Key_Up     ? std::max(0, Item - 1)
-               : Key == Qt::Key_Down ? std::min(4, Item + 1)
+               : Key == Qt::Key_Down ? std::min(LastMaterialItem, Item + 1)
                : Key == Qt::Key_Home ? 0
-                                     : 4;
+                                     : LastMaterialItem;
     }
     const bool Choose = !OneIn(4);
     Note(Choose ? "choose item " + std::to_string(Item) : std::string("leave the list"));

@@ -6,6 +6,8 @@
 
 #include "MainFormFixture.h"
 
+#include "cloth/Materials.h"
+
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -125,7 +127,7 @@ public:
         }
         MaterialItem = Item;
         Material = Item + 1;
-        GridSize = Material == 5 ? 28 : 17;
+        GridSize = MaterialPresets[static_cast<std::size_t>(Item)].GridSize;
     }
 
     void PutFault(TFault Kind) {

@@ -6,6 +6,7 @@
 #include "cloth/CheckedSteps.h"
 #include "cloth/MeshOps.h"
 #include "cloth/Physics.h"
+#include "cloth/RunStart.h"
 #include "cloth/Settings.h"
 #include "geometry/Random.h"
 
@@ -38,12 +39,14 @@ void PrintTo(const TCheckedCase& C, std::ostream* Out) {
     *Out << C.Name;
 }
 
+const int Water = MaterialIndex("water");
+
 const TCheckedCase CheckedCases[] = {
     {"Knocked", 0, [](TD3Node&) {}, 0, true},
-    {"KnockedWater", 4, [](TD3Node&) {}, 0, true},
+    {"KnockedWater", Water, [](TD3Node&) {}, 0, true},
     {"NaNPosition", 1, [](TD3Node& N) { N.Position.X = NaN; }, FE_INVALID, false},
     {"InfinitePosition", 2, [](TD3Node& N) { N.Position.Y = Inf; }, FE_INVALID, false},
-    {"InfiniteVelocity", 4, [](TD3Node& N) { N.Velocity = {Inf, -Inf, 0}; }, FE_INVALID, false},
+    {"InfiniteVelocity", Water, [](TD3Node& N) { N.Velocity = {Inf, -Inf, 0}; }, FE_INVALID, false},
     // Ways to the neighbours that overflow, and ones whose squares do.
     {"HugePosition", 0, [](TD3Node& N) { N.Position = {1e300, -1e300, 1e300}; }, Overflows, false},
     {"FarPosition", 3, [](TD3Node& N) { N.Position.Z = 1e160; }, Overflows, false},
@@ -52,7 +55,7 @@ const TCheckedCase CheckedCases[] = {
     {"NoMass", 1, [](TD3Node& N) { N.Mass = 0.0; }, FE_DIVBYZERO | FE_INVALID, false},
     {"TinyMass", 2, [](TD3Node& N) { N.Mass = 1e-320; }, Overflows, false},
     {"HugeStiffness", 0, [](TD3Node& N) { N.Params.Stiffness = 1e307; }, FE_OVERFLOW, false},
-    {"HugeBend", 4, [](TD3Node& N) { N.Params.BendFactor = -1e306; }, FE_OVERFLOW, false},
+    {"HugeBend", Water, [](TD3Node& N) { N.Params.BendFactor = -1e306; }, FE_OVERFLOW, false},
     {"Coincident", 0, [](TD3Node& N) { N.Position = N.Right()->Position; }, 0, true},
     {"NoRest", 3, [](TD3Node& N) { N.Params.RestLength = 0.0; }, 0, true},
     {"NaNStiffness", 1, [](TD3Node& N) { N.Params.ShearStiffness = NaN; }, FE_INVALID, false},
@@ -158,10 +161,7 @@ TEST_P(CheckedSteps, MatchThePlainOperationsAndTheirFlags) {
     const TCheckedCase& Case = GetParam();
     ApplyPreset(Case.Preset);
     ScreenCenter = {220, 164};
-    RandomSeed(20261217);
-    BuildMesh();
-    Recenter();
-    MeshOrigin = {Mesh->Position.X, Mesh->Position.Y};
+    StartSimulation(20261217);
     Knock(KnockAmplitude());
     Case.Disturb(At(1, 2));
     constexpr int Steps = 30;

@@ -4,21 +4,37 @@
 #include "CaseNames.h"
 #include "MeshNodes.h"
 
+#include "cloth/Materials.h"
 #include "cloth/Mesh.h"
 #include "cloth/SharedState.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
 namespace weft {
 
-// Preset Index as part of a test's name: "Normal" (0) to "Water" (4), and "AtStart" for -1, the
-// material of program start.
+// The number of items of the material list.
+inline int PresetCount() {
+    return static_cast<int>(MaterialPresets.size());
+}
+
+// Preset Index as part of a test's name: its item's name capitalised ("Normal" for 0), "AtStart"
+// for -1, the material of program start, and the number for an index outside the list.
 inline std::string PresetName(int Index) {
-    constexpr const char* Names[] = {"Normal", "Dance", "Spring", "Angry", "Water"};
-    return Index == -1 ? "AtStart" : Index >= 0 && Index < 5 ? Names[Index] : NumberName(Index);
+    if (Index == -1) {
+        return "AtStart";
+    }
+    if (Index < 0 || Index >= PresetCount()) {
+        return NumberName(Index);
+    }
+    std::string Name = CaseName(MaterialPresets[static_cast<std::size_t>(Index)].Name);
+    if (!Name.empty()) {
+        Name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(Name[0])));
+    }
+    return Name;
 }
 
 class ClothTest : public ::testing::Test {

@@ -7,9 +7,10 @@
 
 #include "cloth/CheckedSteps.h"
 #include "cloth/FastPhysics.h"
+#include "cloth/Materials.h"
 #include "cloth/MeshOps.h"
+#include "cloth/RunStart.h"
 #include "cloth/Settings.h"
-#include "geometry/Random.h"
 
 #include <algorithm>
 #include <cfenv>
@@ -65,7 +66,7 @@ enum class TDisturb {
 };
 
 struct TScenario {
-    const char* Name;
+    std::string Name;
     int Preset = -1; // -1: the material of program start
     int Grid = 0;    // nodes a side when set directly; 0: the preset's
     int Frames = 20;
@@ -259,11 +260,7 @@ TRunRecord FastPhysics::RunScenario(const TScenario& S, TStepPath Path) {
     WindMode = S.Wind;
     SubSteps = S.Steps;
     ScreenCenter = S.Center;
-    RandomSeed(19700101);
-    BuildMesh();
-    Recenter();
-    MeshOrigin = {Mesh->Position.X, Mesh->Position.Y};
-    Halted = false;
+    StartSimulation(19700101);
     if (S.Knocked) {
         Knock(KnockAmplitude());
     }
@@ -331,28 +328,33 @@ std::string FirstDifference(const TRunRecord& Plain, const TRunRecord& Fast) {
     return "no node differs";
 }
 
-TScenario Named(const char* Name, int Preset) {
+TScenario Named(std::string Name, int Preset) {
     TScenario S;
-    S.Name = Name;
+    S.Name = std::move(Name);
     S.Preset = Preset;
     return S;
+}
+
+// The material without springs, whose slack springs the kernel steps apart.
+const int Water = MaterialIndex("water");
+
+// A preset's cloth at its own grid: "Water", and "Start" for the material of program start.
+std::string ClothName(int Preset) {
+    return Preset < 0 ? "Start" : PresetName(Preset);
 }
 
 std::vector<TScenario> Scenarios() {
     std::vector<TScenario> All;
     // Every preset at its own grid, as the window runs it.
-    All.push_back(Named("Start", -1));
-    All.push_back(Named("Normal", 0));
-    All.push_back(Named("Dance", 1));
-    All.push_back(Named("Spring", 2));
-    All.push_back(Named("Angry", 3));
-    All.push_back(Named("Water", 4));
+    for (int Preset = -1; Preset < PresetCount(); ++Preset) {
+        All.push_back(Named(ClothName(Preset), Preset));
+    }
     TScenario Wind = Named("Wind", 0);
     Wind.Wind = true;
     Wind.Frames = 40;
     All.push_back(Wind);
     // Springs at their rest length to the bit, then within a few units in the last place of it.
-    TScenario StillWater = Named("StillWater", 4);
+    TScenario StillWater = Named("StillWater", Water);
     StillWater.Knocked = false;
     All.push_back(StillWater);
     // A cloth at rest to the bit: after the first substep, only the last is stepped.
@@ -370,7 +372,7 @@ std::vector<TScenario> Scenarios() {
         TDisturb How;
     } Zeros[] = {
         // Bends of -0.
-        {"NegativeZeroBends", "NegativeZeroBendsUnstored", 4, TDisturb::NegativeZeroDepths},
+        {"NegativeZeroBends", "NegativeZeroBendsUnstored", Water, TDisturb::NegativeZeroDepths},
         // The same between stiff springs at rest: springs whose pull is a zero.
         {"StiffNegativeZeroBends", "StiffNegativeZeroBendsUnstored", 0,
          TDisturb::NegativeZeroDepths},
@@ -399,7 +401,7 @@ std::vector<TScenario> Scenarios() {
         S.Disturb = TDisturb::HugeStiffness;
         All.push_back(S);
     }
-    TScenario WaterWind = Named("WaterWind", 4);
+    TScenario WaterWind = Named("WaterWind", Water);
     WaterWind.Wind = true;
     All.push_back(WaterWind);
 
@@ -409,7 +411,7 @@ std::vector<TScenario> Scenarios() {
                                             "Grid23", "Grid31", "Grid33", "Grid37", "Grid40"};
     const int Sizes[] = {2, 3, 4, 5, 6, 7, 9, 11, 13, 19, 23, 31, 33, 37, 40};
     for (std::size_t K = 0; K < std::size(Sizes); ++K) {
-        TScenario S = Named(SizeNames[K], static_cast<int>(K % 5));
+        TScenario S = Named(SizeNames[K], static_cast<int>(K) % PresetCount());
         S.Grid = Sizes[K];
         S.Frames = 10;
         All.push_back(S);
@@ -475,7 +477,7 @@ std::vector<TScenario> Scenarios() {
     const TDisturbed Disturbed[] = {
         {"NaNPosition", 0, TDisturb::NaNPosition, FE_INVALID, false, Fast},
         {"InfinitePosition", 1, TDisturb::InfinitePosition, FE_INVALID, false, Fast},
-        {"InfiniteVelocity", 4, TDisturb::InfiniteVelocity, FE_INVALID, false, Fast},
+        {"InfiniteVelocity", Water, TDisturb::InfiniteVelocity, FE_INVALID, false, Fast},
         {"HugePosition", 2, TDisturb::HugePosition, FE_OVERFLOW | FE_INVALID, false, Fast},
         {"HeavyNode", 3, TDisturb::HeavyNode, 0, false, NotBuilt},
         {"FarAway", 0, TDisturb::FarAway, 0, true, Fast},
@@ -483,13 +485,13 @@ std::vector<TScenario> Scenarios() {
         // it still is that grid.
         {"HeavyNodeLater", 3, TDisturb::HeavyNode, 0, false, NotBuilt, 2},
         {"CutLinkLater", 0, TDisturb::CutLink, 0, false, NotAGrid, 2},
-        {"RebuiltLater", 4, TDisturb::Rebuilt, 0, false, Fast, 2},
+        {"RebuiltLater", Water, TDisturb::Rebuilt, 0, false, Fast, 2},
         {"Yanked", 1, TDisturb::Yanked, 0, false, Fast},
         {"Coincident", 0, TDisturb::Coincident, 0, false, Fast},
-        {"CoincidentWater", 4, TDisturb::Coincident, 0, false, Fast},
-        {"NegativeZeroSprings", 4, TDisturb::NegativeZeroSprings, 0, false, Fast},
-        {"PushingBends", 4, TDisturb::PushingBends, 0, false, Fast},
-        {"NegativeZeroBendFactor", 4, TDisturb::NegativeZeroBendFactor, 0, false, Fast},
+        {"CoincidentWater", Water, TDisturb::Coincident, 0, false, Fast},
+        {"NegativeZeroSprings", Water, TDisturb::NegativeZeroSprings, 0, false, Fast},
+        {"PushingBends", Water, TDisturb::PushingBends, 0, false, Fast},
+        {"NegativeZeroBendFactor", Water, TDisturb::NegativeZeroBendFactor, 0, false, Fast},
         // Each link and parameter that makes a node one of a built grid, changed between runs
         // of the same mesh.
         {"LeftRelinked", 0, TDisturb::Relinked, 0, false, NotBuilt, 2, 0},
@@ -590,7 +592,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, FastPhysics,
 // A knocked cloth of a preset (-1: the material of program start) at its own grid, or at Grid
 // nodes a side.
 struct TClothCase {
-    const char* Name;
+    std::string Name;
     int Preset;
     int Grid = 0;
 };
@@ -608,9 +610,7 @@ void BuildKnocked(const TClothCase& C) {
         GridSize = C.Grid;
     }
     ScreenCenter = {10 * GridSize, 10 * GridSize};
-    RandomSeed(19700101);
-    BuildMesh();
-    Recenter();
+    StartSimulation(19700101);
     Knock(KnockAmplitude());
 }
 
@@ -631,16 +631,20 @@ TEST_P(StepPathRuns, OnThePathAskedFor) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cloths, StepPathRuns,
-    ::testing::Combine(::testing::Values(TClothCase{"Start", -1}, TClothCase{"Normal", 0},
-                                         TClothCase{"Dance", 1}, TClothCase{"Spring", 2},
-                                         TClothCase{"Angry", 3}, TClothCase{"Water", 4},
-                                         TClothCase{"Grid64", 0, 64}, TClothCase{"Grid128", 2, 128},
-                                         TClothCase{"Grid256", 4, 256},
-                                         TClothCase{"Grid512", 0, 512}),
-                       LanePaths),
-    CaseAndPathName);
+std::vector<TClothCase> ClothCases() {
+    std::vector<TClothCase> All;
+    for (int Preset = -1; Preset < PresetCount(); ++Preset) {
+        All.push_back({ClothName(Preset), Preset});
+    }
+    All.insert(
+        All.end(),
+        {{"Grid64", 0, 64}, {"Grid128", 2, 128}, {"Grid256", Water, 256}, {"Grid512", 0, 512}});
+    return All;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cloths, StepPathRuns,
+                         ::testing::Combine(::testing::ValuesIn(ClothCases()), LanePaths),
+                         CaseAndPathName);
 
 // A run that must fall back to the plain step: what is done to a knocked "normal" cloth
 // before it, the substeps, the path (Fastest: the widest this processor has) and the reason.

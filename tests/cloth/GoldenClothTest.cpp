@@ -4,10 +4,15 @@
 #include "ClothFixture.h"
 #include "Fnv1a.h"
 
+#include "cloth/Materials.h"
 #include "cloth/MeshOps.h"
 #include "cloth/Physics.h"
+#include "cloth/RunStart.h"
 #include "cloth/Settings.h"
-#include "geometry/Random.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace weft {
 namespace {
@@ -25,18 +30,50 @@ std::uint64_t HashMesh() {
 }
 
 struct TGoldenCase {
-    const char* Name;
-    int Preset; // -1: the material of program start
+    std::string Name; // "start", a material's item or "wind"
+    int Preset;       // -1: the material of program start
     bool Wind;
     int Frames;
+};
+
+void PrintTo(const TGoldenCase& C, std::ostream* Out) {
+    *Out << "preset " << C.Preset << (C.Wind ? ", wind" : "") << ", " << C.Frames << " frames";
+}
+
+// The material of program start, every material of the list and the wind mode.
+std::vector<TGoldenCase> GoldenCases() {
+    std::vector<TGoldenCase> All{{"start", -1, false, 300}};
+    for (int Preset = 0; Preset < PresetCount(); ++Preset) {
+        All.push_back({MaterialPresets[static_cast<std::size_t>(Preset)].Name, Preset, false, 300});
+    }
+    All.push_back({"wind", 0, true, 200});
+    return All;
+}
+
+// What each run gave when it was recorded: a new material records its run here.
+struct TRecordedRun {
+    const char* Name;
     std::uint64_t Hash;
     double MaxStepAtEnd;
 };
 
-void PrintTo(const TGoldenCase& C, std::ostream* Out) {
-    *Out << "preset " << C.Preset << (C.Wind ? ", wind" : "") << ", " << C.Frames
-         << " frames: hash 0x" << std::hex << C.Hash << std::dec << ", MaxStep "
-         << NumberText(C.MaxStepAtEnd);
+const TRecordedRun RecordedRuns[] = {
+    {"start", 0x127dae8fa2d89140ull, 0x1.0183c8b46421fp-11},
+    {"normal", 0x18789f2144c50d3cull, 0x1.9b18f947c11b6p-10},
+    {"dance", 0x1596d03017a37ae3ull, 0x1.f5999b03a9189p-5},
+    {"spring", 0x4e011ec543f13cf5ull, 0x1.aad2171909ecbp-8},
+    {"angry", 0x795ab6c80e45a8ddull, 0x1.219cb7e4993bfp-3},
+    {"water", 0xcddaa6a43e09acd7ull, 0x1.ca6e959b312fdp-12},
+    {"wind", 0xd4c42a44a2ea8eaeull, 0x1.fab3d82e71497p+0},
+};
+
+const TRecordedRun* RecordedRun(const std::string& Name) {
+    for (const TRecordedRun& Run : RecordedRuns) {
+        if (Name == Run.Name) {
+            return &Run;
+        }
+    }
+    return nullptr;
 }
 
 class GoldenCloth : public ClothTest, public ::testing::WithParamInterface<TGoldenCase> {};
@@ -47,12 +84,9 @@ TEST_P(GoldenCloth, NodeStatesHashToTheRecordedValue) {
         ApplyPreset(C.Preset);
     }
     WindMode = C.Wind;
-    // A 441 x 329 paint box, as at program start; Start's build, recentering and knock.
+    // A 441 x 329 paint box, as at program start; Start and a knock.
     ScreenCenter = {220, 164};
-    RandomSeed(20261216);
-    BuildMesh();
-    Recenter();
-    MeshOrigin = {Mesh->Position.X, Mesh->Position.Y};
+    StartSimulation(20261216);
     Knock(KnockAmplitude());
     for (int Frame = 0; Frame < C.Frames; ++Frame) {
         MaxStep = 0;
@@ -66,21 +100,25 @@ TEST_P(GoldenCloth, NodeStatesHashToTheRecordedValue) {
             Recenter();
         }
     }
-    EXPECT_EQ(C.Hash, HashMesh()) << "hash 0x" << std::hex << HashMesh();
-    EXPECT_EQ(C.MaxStepAtEnd, MaxStep) << "MaxStep " << std::hexfloat << MaxStep;
+    const TRecordedRun* Recorded = RecordedRun(C.Name);
+    ASSERT_NE(nullptr, Recorded) << "no recorded run for \"" << C.Name << "\" in RecordedRuns: {\""
+                                 << C.Name << "\", 0x" << std::hex << HashMesh() << "ull, "
+                                 << std::hexfloat << MaxStep << "}";
+    EXPECT_EQ(Recorded->Hash, HashMesh()) << "hash 0x" << std::hex << HashMesh();
+    EXPECT_EQ(Recorded->MaxStepAtEnd, MaxStep) << "MaxStep " << std::hexfloat << MaxStep;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, GoldenCloth,
-    ::testing::Values(
-        TGoldenCase{"start", -1, false, 300, 0x127dae8fa2d89140ull, 0x1.0183c8b46421fp-11},
-        TGoldenCase{"normal", 0, false, 300, 0x18789f2144c50d3cull, 0x1.9b18f947c11b6p-10},
-        TGoldenCase{"dance", 1, false, 300, 0x1596d03017a37ae3ull, 0x1.f5999b03a9189p-5},
-        TGoldenCase{"spring", 2, false, 300, 0x4e011ec543f13cf5ull, 0x1.aad2171909ecbp-8},
-        TGoldenCase{"angry", 3, false, 300, 0x795ab6c80e45a8ddull, 0x1.219cb7e4993bfp-3},
-        TGoldenCase{"water", 4, false, 300, 0xcddaa6a43e09acd7ull, 0x1.ca6e959b312fdp-12},
-        TGoldenCase{"wind", 0, true, 200, 0xd4c42a44a2ea8eaeull, 0x1.fab3d82e71497p+0}),
-    TNameOfRow());
+INSTANTIATE_TEST_SUITE_P(Runs, GoldenCloth, ::testing::ValuesIn(GoldenCases()), TNameOfRow());
+
+// A recorded run whose material left the list, or was renamed, would check nothing.
+TEST_F(ClothTest, EveryRecordedRunIsRun) {
+    const std::vector<TGoldenCase> Cases = GoldenCases();
+    for (const TRecordedRun& Run : RecordedRuns) {
+        EXPECT_TRUE(std::any_of(Cases.begin(), Cases.end(),
+                                [&](const TGoldenCase& C) { return C.Name == Run.Name; }))
+            << "\"" << Run.Name << "\" is recorded but not run";
+    }
+}
 
 } // namespace
 } // namespace weft

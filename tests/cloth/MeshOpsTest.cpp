@@ -1,5 +1,6 @@
 #include "ClothFixture.h"
 
+#include "cloth/Materials.h"
 #include "cloth/MeshOps.h"
 #include "cloth/Physics.h"
 #include "cloth/Settings.h"
@@ -230,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(Materials, KnockTable,
                          ::testing::Values(TKnockCase{-1, 20, {-440, -440, -440}, 6, 9},
                                            TKnockCase{-1, 39, {-858, -858, -858}, 6, 9},
                                            TKnockCase{0, 20, {-440, -440, -440}, 6, 9},
-                                           TKnockCase{4, 13, {0, -286, 100}, 12, 15}),
+                                           TKnockCase{
+                                               MaterialIndex("water"), 13, {0, -286, 100}, 12, 15}),
                          KnockCaseName);
 
 TEST_F(MeshOpsTest, KnockDrawsRowThenColumn) {
@@ -256,7 +258,7 @@ TEST_F(MeshOpsTest, KnockAmplitudeFollowsTheMaterial) {
         Seen39 |= A == 39;
     }
     EXPECT_TRUE(Seen20 && Seen39);
-    ApplyPreset(4);
+    ApplyPreset(MaterialIndex("water"));
     EXPECT_EQ(13, KnockAmplitude());
 }
 

@@ -91,7 +91,7 @@ TEST_F(ClothTest, BuildPlacesTheGridFlatAtItsRestLength) {
 }
 
 TEST_F(ClothTest, LinksAreMutual) {
-    ApplyPreset(4); // water: 28 x 28
+    ApplyPreset(MaterialIndex("water")); // 28 x 28
     BuildAt(220, 164);
     EXPECT_EQ(784, MeshNodeCount());
     EXPECT_EQ(27 * 9.0, At(27, 27).Position.X);

@@ -1,5 +1,6 @@
 #include "ClothFixture.h"
 
+#include "cloth/Materials.h"
 #include "cloth/Settings.h"
 
 #include <string>
@@ -7,47 +8,90 @@
 namespace weft {
 namespace {
 
+// The five materials of the list as they were made, in their order: the first rows of the table.
 struct TPresetCase {
-    std::int32_t Index;
-    std::int32_t Material;
+    const char* Name;
     std::int32_t GridSize;
     double Stiffness, ShearStiffness, BendFactor, Damping, NodeMass;
+    double RestFactor;
+    bool GentleKnock, Trails;
 };
 
 void PrintTo(const TPresetCase& C, std::ostream* Out) {
-    *Out << "preset " << C.Index << ": material " << C.Material << ", grid " << C.GridSize
-         << ", stiffness " << C.Stiffness << ", shear " << C.ShearStiffness << ", bend "
-         << C.BendFactor << ", damping " << C.Damping << ", mass " << C.NodeMass;
+    *Out << C.Name << ": grid " << C.GridSize << ", stiffness " << C.Stiffness << ", shear "
+         << C.ShearStiffness << ", bend " << C.BendFactor << ", damping " << C.Damping << ", mass "
+         << C.NodeMass << ", rest factor " << C.RestFactor
+         << (C.GentleKnock ? ", gentle knock" : "") << (C.Trails ? ", trails" : "");
 }
 
-// Water28: the preset and the nodes a side it sets.
-std::string PresetCaseName(const ::testing::TestParamInfo<TPresetCase>& Info) {
-    return PresetName(Info.param.Index) + NumberName(Info.param.GridSize);
+const TPresetCase FirstPresets[] = {
+    {"normal", 17, 7.56, 2.4, 0.2, 0.14, 0.3, 0.2, false, true},
+    {"dance", 17, 13.212, 0.22, 0.1, 0.13, 0.32, 0.2, false, true},
+    {"spring", 17, 7.56, 0.3, 0.5, 0.1, 0.3, 0.2, false, true},
+    {"angry", 17, 18.0, 1.0, 0.1, 0.17, 0.72, 0.2, false, true},
+    // Held by its bends alone, it lies wider, is knocked gently and draws no trails.
+    {"water", 28, 0.0, 0.0, 2.2, 0.12, 0.3, 0.32, true, false},
+};
+
+class FirstPresetTest : public ClothTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FirstPresetTest, HoldsItsMaterialAtItsPlace) {
+    const auto Place = static_cast<std::size_t>(GetParam());
+    const TPresetCase& C = FirstPresets[Place];
+    SCOPED_TRACE(::testing::PrintToString(C));
+    ASSERT_LT(Place, MaterialPresets.size());
+    const TMaterialPreset& Row = MaterialPresets[Place];
+    EXPECT_STREQ(C.Name, Row.Name);
+    EXPECT_EQ(C.GridSize, Row.GridSize);
+    EXPECT_EQ(C.Stiffness, Row.Stiffness);
+    EXPECT_EQ(C.ShearStiffness, Row.ShearStiffness);
+    EXPECT_EQ(C.BendFactor, Row.BendFactor);
+    EXPECT_EQ(C.Damping, Row.Damping);
+    EXPECT_EQ(C.NodeMass, Row.NodeMass);
+    EXPECT_EQ(C.RestFactor, Row.Traits.RestFactor);
+    EXPECT_EQ(C.GentleKnock, Row.Traits.GentleKnock);
+    EXPECT_EQ(C.Trails, Row.Traits.Trails);
 }
 
-class PresetTest : public ClothTest, public ::testing::WithParamInterface<TPresetCase> {};
+// Named by the item: water.
+INSTANTIATE_TEST_SUITE_P(Materials, FirstPresetTest,
+                         ::testing::Range(0, static_cast<int>(std::size(FirstPresets))),
+                         [](const ::testing::TestParamInfo<int>& Info) {
+                             return CaseName(FirstPresets[Info.param].Name);
+                         });
+
+class PresetTest : public ClothTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(PresetTest, SetsEveryValueOfItsRow) {
+    const int Index = GetParam();
+    const TMaterialPreset& Row = MaterialPresets[static_cast<std::size_t>(Index)];
     // Start from another preset so that no value could survive by accident.
-    ApplyPreset(GetParam().Index == 1 ? 3 : 1);
-    ApplyPreset(GetParam().Index);
-    const TPresetCase& C = GetParam();
-    EXPECT_EQ(C.Material, Material);
-    EXPECT_EQ(C.GridSize, GridSize);
-    EXPECT_EQ(C.Stiffness, Stiffness);
-    EXPECT_EQ(C.ShearStiffness, ShearStiffness);
-    EXPECT_EQ(C.BendFactor, BendFactor);
-    EXPECT_EQ(C.Damping, Damping);
-    EXPECT_EQ(C.NodeMass, NodeMass);
+    ApplyPreset(Index == 1 ? 3 : 1);
+    ApplyPreset(Index);
+    EXPECT_EQ(Index + 1, Material);
+    EXPECT_EQ(Row.GridSize, GridSize);
+    EXPECT_EQ(Row.Stiffness, Stiffness);
+    EXPECT_EQ(Row.ShearStiffness, ShearStiffness);
+    EXPECT_EQ(Row.BendFactor, BendFactor);
+    EXPECT_EQ(Row.Damping, Damping);
+    EXPECT_EQ(Row.NodeMass, NodeMass);
+    EXPECT_EQ(&Row.Traits, &ChosenTraits());
+    EXPECT_EQ(Index, MaterialIndex(Row.Name));
 }
 
-INSTANTIATE_TEST_SUITE_P(Materials, PresetTest,
-                         ::testing::Values(TPresetCase{0, 1, 17, 7.56, 2.4, 0.2, 0.14, 0.3},
-                                           TPresetCase{1, 2, 17, 13.212, 0.22, 0.1, 0.13, 0.32},
-                                           TPresetCase{2, 3, 17, 7.56, 0.3, 0.5, 0.1, 0.3},
-                                           TPresetCase{3, 4, 17, 18.0, 1.0, 0.1, 0.17, 0.72},
-                                           TPresetCase{4, 5, 28, 0.0, 0.0, 2.2, 0.12, 0.3}),
-                         PresetCaseName);
+// Every row of the table, named by its item: Water.
+INSTANTIATE_TEST_SUITE_P(Materials, PresetTest, ::testing::Range(0, PresetCount()),
+                         [](const ::testing::TestParamInfo<int>& Info) {
+                             return PresetName(Info.param);
+                         });
+
+TEST_F(ClothTest, EveryItemHasAName) {
+    for (const TMaterialPreset& Row : MaterialPresets) {
+        EXPECT_FALSE(CaseName(Row.Name).empty()) << "\"" << Row.Name << "\"";
+        EXPECT_EQ(&Row, &MaterialPresets[static_cast<std::size_t>(MaterialIndex(Row.Name))])
+            << "a second item is named " << Row.Name;
+    }
+}
 
 TEST_F(ClothTest, ProgramStartHoldsTheNormalMaterialOnSixteenNodes) {
     EXPECT_EQ(1, Material);
@@ -66,15 +110,21 @@ TEST_F(ClothTest, ProgramStartHoldsTheNormalMaterialOnSixteenNodes) {
 
 TEST_F(ClothTest, AnIndexOutsideTheListChangesOnlyGridAndMaterial) {
     ApplyPreset(1);
-    ApplyPreset(7);
-    EXPECT_EQ(8, Material);
+    ApplyPreset(PresetCount() + 2);
+    EXPECT_EQ(PresetCount() + 3, Material);
     EXPECT_EQ(17, GridSize);
     EXPECT_EQ(13.212, Stiffness);
     EXPECT_EQ(0.32, NodeMass);
+    // Such a material is an ordinary one: the usual spacing, knock and trails.
+    EXPECT_EQ(0.2, ChosenTraits().RestFactor);
+    EXPECT_FALSE(ChosenTraits().GentleKnock);
+    EXPECT_TRUE(ChosenTraits().Trails);
     ApplyPreset(-1);
     EXPECT_EQ(0, Material);
     EXPECT_EQ(0.22, ShearStiffness);
 }
+
+const std::int32_t WaterMaterial = MaterialIndex("water") + 1;
 
 struct TRestCase {
     std::int32_t CenterY;
@@ -88,7 +138,7 @@ void PrintTo(const TRestCase& C, std::ostream* Out) {
          << ": rest length " << C.RestLength;
 }
 
-// Water28_CentreY540: the material (1 "normal" to 5 "water"), the grid and the centre's row.
+// Water28_CentreY540: the material (from 1, "normal"), the grid and the centre's row.
 std::string RestCaseName(const ::testing::TestParamInfo<TRestCase>& Info) {
     return PresetName(Info.param.Material - 1) + NumberName(Info.param.GridSize) + "_CentreY" +
            NumberName(Info.param.CenterY);
@@ -106,11 +156,11 @@ TEST_P(RestLengthTest, RoundsTheScaledHeightTiesToEven) {
 
 INSTANTIATE_TEST_SUITE_P(Heights, RestLengthTest,
                          ::testing::Values(TRestCase{164, 16, 1, 10}, TRestCase{164, 17, 1, 10},
-                                           TRestCase{164, 28, 5, 9},
+                                           TRestCase{164, 28, WaterMaterial, 9},
                                            TRestCase{168, 16, 1, 10}, // 10.5, tie to even
                                            TRestCase{88, 16, 1, 6},   // 5.5, tie to even
                                            TRestCase{0, 16, 1, 0}, TRestCase{1080, 17, 2, 64},
-                                           TRestCase{540, 28, 5, 31}),
+                                           TRestCase{540, 28, WaterMaterial, 31}),
                          RestCaseName);
 
 TEST_F(ClothTest, TemplateCopiesTheMaterial) {
@@ -135,7 +185,7 @@ TEST_F(ClothTest, APresetChosenAfterTheBuildLeavesTheMeshAlone) {
 }
 
 TEST_F(ClothTest, ResetPutsEverythingBack) {
-    ApplyPreset(4);
+    ApplyPreset(MaterialIndex("water"));
     BuildAt(220, 164);
     Halted = false;
     TickCount = 12;

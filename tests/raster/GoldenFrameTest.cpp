@@ -5,9 +5,9 @@
 #include "cloth/Mesh.h"
 #include "cloth/MeshOps.h"
 #include "cloth/Physics.h"
+#include "cloth/RunStart.h"
 #include "cloth/Settings.h"
 #include "cloth/SharedState.h"
-#include "geometry/Random.h"
 #include "raster/CoreState.h"
 #include "raster/FrameBuffers.h"
 #include "raster/Renderer.h"
@@ -48,10 +48,7 @@ TEST_F(GoldenFrameTest, DanceRunWithATurnAndNormals) {
     ViewDistance = 300;
     ApplyPreset(1); // "dance"
     MeshColor = 0x40C0FF;
-    RandomSeed(20240611);
-    BuildMesh();
-    Recenter();
-    Halted = false;
+    StartSimulation(20240611);
     Knock(30);
 
     TFnv1a Colours;

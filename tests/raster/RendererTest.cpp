@@ -1,6 +1,7 @@
 #include "raster/Renderer.h"
 #include "LitPixels.h"
 #include "MeshNodes.h"
+#include "cloth/Materials.h"
 #include "cloth/Mesh.h"
 #include "cloth/MeshOps.h"
 #include "cloth/Settings.h"
@@ -200,8 +201,8 @@ TEST_F(TrailTest, HiddenEarlyWhileHaltedAndForWaterButAlwaysAdvancing) {
     } Cases[] = {{"running", 6, false, 1, true},
                  {"five ticks", 5, false, 1, false},
                  {"halted", 100, true, 1, false},
-                 {"water", 100, false, 5, false},
-                 {"angry", 100, false, 4, true}};
+                 {"water", 100, false, MaterialIndex("water") + 1, false},
+                 {"angry", 100, false, MaterialIndex("angry") + 1, true}};
     for (const auto& C : Cases) {
         TickCount = C.Ticks;
         Halted = C.Halted;

@@ -6,15 +6,15 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const web = require('./harness.js');
 
-// Id, words, left and top in the window's client area, and the accessible name (a pattern where
-// the page chooses the words).
+// Id, words (null: the items of the module's material list), left and top in the window's
+// client area, and the accessible name (a pattern where the page chooses the words).
 const CONTROLS = [
     ['Button1', 'Start', 8, 8, /^Start$/],
     ['Button2', 'Knock', 8, 40, /^Knock$/],
     ['Button3', 'Stop', 8, 72, /^Stop$/],
     ['Button4', 'Pause', 8, 104, /^Pause$/],
     ['Button7', 'step', 8, 136, /^step\b/],
-    ['ComboBox1', 'normal dance spring angry water', 8, 176, /\S/],
+    ['ComboBox1', null, 8, 176, /\S/],
     ['Label3', 'Color:', 8, 208, null],
     ['Shape1', '', 56, 208, /^Colou?r$/i],
     ['Label4', 'rotate', 8, 232, null],
@@ -39,8 +39,27 @@ const FOCUS_ORDER = ['Button1', 'Button2', 'Button3', 'Button4', 'Button5', 'But
 
 let session;
 let page;
-test.before(async () => ({ session, page } = await web.openLoaded()));
+let materials;
+test.before(async () => {
+    ({ session, page } = await web.openLoaded());
+    materials = await materialItems();
+});
 test.after(() => session.close());
+
+// The material list's items as the module exports them (web/PageExports.cpp), from a second
+// instance of the module in the page, so that the page's own is left as it is.
+function materialItems() {
+    return page.evaluate(async () => {
+        const module = await WeftworkModule();
+        const items = [];
+        for (let pointer; (pointer = module._weft_material_item(items.length)) !== 0;) {
+            let end = pointer;
+            while (module.HEAPU8[end] !== 0) end++;
+            items.push(new TextDecoder().decode(module.HEAPU8.subarray(pointer, end)));
+        }
+        return items;
+    });
+}
 
 // What a control shows: a check box its label's words, a list its items, others their text.
 function shown(id) {
@@ -70,7 +89,7 @@ async function accessibleName(id) {
 
 test('every control shows its words at the window place with a name', async () => {
     for (const [id, words, left, top, name] of CONTROLS) {
-        assert.equal(await shown(id), words, `the words of ${id}`);
+        assert.equal(await shown(id), words ?? materials.join(' '), `the words of ${id}`);
         assert.deepEqual(await place(id), [left, top], `the place of ${id}`);
         if (name) assert.match(await accessibleName(id), name, `the accessible name of ${id}`);
     }

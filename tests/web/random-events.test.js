@@ -29,7 +29,6 @@ const CLICKED = ['Button1', 'Button2', 'Button3', 'Button4', 'Button7', 'Button5
     'Button8', 'Button9', 'Button10', 'Button11', 'CheckBox1', 'ComboBox1', 'Shape1', 'PaintBox1',
     'Label1', 'Label2', 'Label3', 'Label4'];
 const KEYS = ['Tab', 'Space', 'Enter', 'ArrowDown', 'ArrowUp', 'Escape'];
-const MATERIALS = ['normal', 'dance', 'spring', 'angry', 'water'];
 
 // One event; returns what it was, for the message of a failure.
 async function randomEvent(page, random) {
@@ -46,7 +45,8 @@ async function randomEvent(page, random) {
         return `viewport ${size.width} x ${size.height}`;
     }
     if (kind === 6) {
-        const material = random.pick(MATERIALS);
+        const material = random.pick(await page.$$eval('#ComboBox1 option',
+            (options) => options.map((option) => option.textContent)));
         // As a person can: only while the list is available.
         if (await page.$eval('#ComboBox1', (select) => select.disabled))
             return 'material (unavailable)';
