@@ -2,8 +2,10 @@
 
 #include "geometry/FixedFraction.h"
 
+#include <array>
 #include <bit>
 #include <cfenv>
+#include <cstddef>
 #include <cmath>
 #include <cstdint>
 
@@ -76,32 +78,39 @@ constexpr TDouble2 OneLess(TDouble2 A) {
     return FastTwoSum(S.Hi, S.Lo);
 }
 
-// The series of sin(R) / R and cos(R) in Z = R^2 <= (pi/4)^2, by Horner's rule: each step is
+// A + B, for sums that do not cancel: |A + B| at least a third of the larger.
+constexpr TDouble2 Add(TDouble2 A, TDouble2 B) {
+    TDouble2 S = TwoSum(A.Hi, B.Hi);
+    S.Lo += A.Lo + B.Lo;
+    return FastTwoSum(S.Hi, S.Lo);
+}
+
+constexpr TDouble2 Negated(TDouble2 A) {
+    return {-A.Hi, -A.Lo};
+}
+
+// The series of sin(T) / T and cos(T) in Z = T^2, by Horner's rule: each step is
 // 1 - Z x (the next) / (2k (2k + 1)), or / ((2k - 1) 2k), the division a product with the
-// reciprocal in double-double. The steps from the ninth on add less than 2^-54 relative, and
-// are taken in plain doubles; the last terms left out add less than 2^-112.
-constexpr int SinTerms = 14;
-constexpr int CosTerms = 15;
-constexpr int PlainFrom = 9;
+// reciprocal in double-double; the steps from PlainFrom on, whose terms are below 2^-60 of
+// the sum, in plain doubles.
+constexpr int MostTerms = 15;
 
 struct TSteps {
-    TDouble2 Sin[SinTerms + 1];
-    TDouble2 Cos[CosTerms + 1];
+    TDouble2 Sin[MostTerms + 1];
+    TDouble2 Cos[MostTerms + 1];
 };
 
 constexpr TSteps Steps = [] {
     TSteps R{};
-    for (int K = 1; K <= SinTerms; ++K) {
+    for (int K = 1; K <= MostTerms; ++K) {
         R.Sin[K] = DivWhole({1.0, 0.0}, (2.0 * K) * (2.0 * K + 1.0));
-    }
-    for (int K = 1; K <= CosTerms; ++K) {
         R.Cos[K] = DivWhole({1.0, 0.0}, (2.0 * K - 1.0) * (2.0 * K));
     }
     return R;
 }();
 
 // 1 - Z x Steps[1] x (1 - Z x Steps[2] x (... (1 - Z x Steps[Terms]))).
-TDouble2 Series(TDouble2 Z, const TDouble2* Steps, int Terms) {
+constexpr TDouble2 Series(TDouble2 Z, const TDouble2* Steps, int Terms, int PlainFrom) {
     double T = 1.0;
     for (int K = Terms; K >= PlainFrom; --K) {
         T = 1.0 - Z.Hi * T * Steps[K].Hi;
@@ -113,14 +122,54 @@ TDouble2 Series(TDouble2 Z, const TDouble2* Steps, int Terms) {
     return S;
 }
 
+// The sine and cosine of the points I / 32 up to pi/4 (I = 25), worked out with the build:
+// the series up to Z^14 / 29! and Z^15 / 30!, within 2^-100 relative (the terms from the
+// ninth on are below 2^-54 of the sum, the last left out below 2^-112).
+constexpr int PointsPerUnit = 32;
+constexpr int Points = 26;
+
+// A sine and a cosine in double-double.
+struct TSinCos2 {
+    TDouble2 Sin;
+    TDouble2 Cos;
+};
+
+constexpr std::array<TSinCos2, Points> PointTable = [] {
+    std::array<TSinCos2, Points> R{};
+    for (int I = 0; I < Points; ++I) {
+        const TDouble2 A{static_cast<double>(I) / PointsPerUnit, 0.0};
+        const TDouble2 Z = Mul(A, A);
+        R[static_cast<std::size_t>(I)] = {Mul(A, Series(Z, Steps.Sin, 14, 9)),
+                                          Series(Z, Steps.Cos, 15, 9)};
+    }
+    return R;
+}();
+
+// The sine and cosine of R, 0 <= R <= pi/4 (and a little above), as those of the nearest point
+// A and of T = R - A, |T| <= 1/64: sin A cos T + cos A sin T, cos A cos T - sin A sin T. With
+// Z = T^2 <= 2^-12 the series of T take terms up to Z^6 / 13! and Z^7 / 14! (the next below
+// 2^-124), from the fourth on in plain doubles. Neither sum cancels: from the first point on,
+// sin A cos T is at least twice |cos A sin T|, and cos A at least 0.7.
+TSinCos2 SinCosOfReduced(TDouble2 R) {
+    const int I = static_cast<int>(R.Hi * PointsPerUnit + 0.5);
+    // Exact: R.Hi is within 1/64 of I / 32, and at most twice it.
+    const TDouble2 T = TwoSum(R.Hi - static_cast<double>(I) / PointsPerUnit, R.Lo);
+    const TDouble2 Z = Mul(T, T);
+    const TDouble2 SinT = Mul(T, Series(Z, Steps.Sin, 6, 4));
+    const TDouble2 CosT = Series(Z, Steps.Cos, 7, 4);
+    const TSinCos2& P = PointTable[static_cast<std::size_t>(I)];
+    return {Add(Mul(P.Sin, CosT), Mul(P.Cos, SinT)),
+            Add(Mul(P.Cos, CosT), Negated(Mul(P.Sin, SinT)))};
+}
+
 // pi/2 as the double nearest it and the double nearest the rest.
 constexpr TDouble2 HalfPi{0x1.921fb54442d18p0, 0x1.1a62633145c07p-54};
 
 // A bound on the relative error of the fast path: the reduction's F to 106 bits (2^-105) and
-// its product with pi/2 (2^-104), then eight steps of the series, each within a few units of
-// 2^-106 (two products, a reciprocal within 2^-105, a difference) and the earlier ones scaled
-// down by Z / 6 at least: under 2^-100 in all. The bound
-// leaves a thousandfold margin.
+// its product with pi/2 (2^-104); the point's sine and cosine (2^-100); three steps of each
+// series of T, each within a few units of 2^-106 (two products, a reciprocal within 2^-105, a
+// difference); the products and the sum, which cancels by a factor of 3 at most: under 2^-97
+// in all. The bound leaves a margin of 2^7.
 constexpr double FastError = 0x1p-90;
 
 double NextUp(double A) {
@@ -318,13 +367,11 @@ TSinCos SinCos(double Angle) {
                                      Top - 105 - 192);
         R = Mul({Hi, Lo}, HalfPi);
     }
-    const TDouble2 Z = Mul(R, R);
-    const TDouble2 S = Mul(R, Series(Z, Steps.Sin, SinTerms));
-    const TDouble2 C = Series(Z, Steps.Cos, CosTerms);
-    if (!RoundsSurely(S) || !RoundsSurely(C)) {
+    const TSinCos2 Reduced = SinCosOfReduced(R);
+    if (!RoundsSurely(Reduced.Sin) || !RoundsSurely(Reduced.Cos)) {
         return SinCosExact(Angle);
     }
-    return Place(A.Negative, Turns.Quarter, Turns.Negative, S.Hi, C.Hi);
+    return Place(A.Negative, Turns.Quarter, Turns.Negative, Reduced.Sin.Hi, Reduced.Cos.Hi);
 }
 
 } // namespace weft
