@@ -62,8 +62,8 @@ void Pair(benchmark::State& State, TWay Way, double Span) {
 }
 
 const bool Registered = [] {
-    for (const auto& [SetName, Span] : {std::pair{"Rotation", 3.141592653589793},
-                                        std::pair{"Large", 0x1p30}}) {
+    for (const auto& [SetName, Span] :
+         {std::pair{"Rotation", 3.141592653589793}, std::pair{"Large", 0x1p30}}) {
         for (const auto& [WayName, Way] :
              {std::pair{"SinCos", TWay::Ours}, std::pair{"StdSinCos", TWay::Library},
               std::pair{"GlibcSincos", TWay::LibrarySinCos}}) {
@@ -72,8 +72,8 @@ const bool Registered = [] {
                 continue;
             }
 #endif
-            benchmark::RegisterBenchmark(
-                (std::string("SinCos/") + SetName + "/" + WayName).c_str(), Pair, Way, Span);
+            benchmark::RegisterBenchmark((std::string("SinCos/") + SetName + "/" + WayName).c_str(),
+                                         Pair, Way, Span);
         }
     }
     return true;

@@ -1,22 +1,24 @@
 #include "geometry/SinCos.h"
 
 #include "geometry/FixedFraction.h"
+#include "geometry/QuarterTurns.h"
 
 #include <array>
 #include <bit>
 #include <cfenv>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 // How both work. The angle is |A| = M x 2^E. Below 2^-27 the sine rounds to A and the cosine
 // to 1: A^3 / 6 is below half the last place of A (a quarter, where A is a power of two, whose
-// gap below is half the one above), A^2 / 2 below 2^-55, half the gap below 1. Below pi/4 it is its
-// own reduced angle R. Above, |A| x 2/pi = Q + F exactly enough (ReduceToQuarterTurns), with
-// |F| <= 1/2, and R = F x pi/2; no double lies nearer a multiple of pi/2 than 2^-62 (the
-// closest, 6381956970095103 x 2^797, is about 2^-60.9 from one), so F keeps all but its last
-// bits. Then the sine and cosine of |R| by their series, in the quarter turn Q with the signs
-// of A and R.
+// gap below is half the one above), A^2 / 2 below 2^-55, half the gap below 1. Below pi/4 the
+// angle is its own reduced angle R. Above, |A| x 2/pi = Q + F exactly enough
+// (ReduceToQuarterTurns), with |F| <= 1/2, and R = F x pi/2; no double lies nearer a multiple
+// of pi/2 than 2^-62 (the closest, 6381956970095103 x 2^797, is about 2^-60.9 from one), so F
+// keeps all but its last bits. Then the sine and cosine of |R| (in double-double from the
+// nearest of 26 points, or in fixed point by their series), in the quarter turn Q with the
+// signs of A and R.
 
 namespace weft {
 namespace {
@@ -191,7 +193,7 @@ bool RoundsSurely(TDouble2 V) {
 struct TAngle {
     bool Negative; // A < 0
     std::uint64_t M;
-    int E;         // |A| = M x 2^E
+    int E; // |A| = M x 2^E
 };
 
 TAngle Parts(double A) {
@@ -316,8 +318,7 @@ template <int K> bool ExactSinCos(const TAngle& A, TSinCos& Out) {
     }
     double S = 0.0;
     double C = 0.0;
-    if (!RoundFixed(ExactSinOf(R), S) ||
-        !RoundFixed(FixedSub(TFixed<K>{}, ExactVersineOf(R)), C)) {
+    if (!RoundFixed(ExactSinOf(R), S) || !RoundFixed(FixedSub(TFixed<K>{}, ExactVersineOf(R)), C)) {
         return false;
     }
     Out = Place(A.Negative, Turns.Quarter, Turns.Negative, S, C);
@@ -361,10 +362,10 @@ TSinCos SinCos(double Angle) {
         if (Top < 130) {
             return SinCosExact(Angle);
         }
-        const double Hi = std::ldexp(static_cast<double>(WordBits(Turns.F.W, Top - 52, 53)),
-                                     Top - 52 - 192);
-        const double Lo = std::ldexp(static_cast<double>(WordBits(Turns.F.W, Top - 105, 53)),
-                                     Top - 105 - 192);
+        const double Hi =
+            std::ldexp(static_cast<double>(WordBits(Turns.F.W, Top - 52, 53)), Top - 52 - 192);
+        const double Lo =
+            std::ldexp(static_cast<double>(WordBits(Turns.F.W, Top - 105, 53)), Top - 105 - 192);
         R = Mul({Hi, Lo}, HalfPi);
     }
     const TSinCos2 Reduced = SinCosOfReduced(R);

@@ -57,8 +57,7 @@ inline std::vector<double> AnglesOfEveryBinade(int Count, std::uint64_t Seed) {
         for (int I = 0; I < Count; ++I) {
             State = State * 6364136223846793005 + 1442695040888963407;
             const std::uint64_t Fraction = (State >> 12) & ((std::uint64_t{1} << 52) - 1);
-            Angles.push_back(
-                std::bit_cast<double>((Field << 52) | Fraction | (State >> 63 << 63)));
+            Angles.push_back(std::bit_cast<double>((Field << 52) | Fraction | (State >> 63 << 63)));
         }
     }
     return Angles;

@@ -3,7 +3,7 @@
 // the words of 2/pi and pi/2 that the reduction multiplies by.
 #include "HardSinCosCases.h"
 #include "MpfrSinCos.h"
-#include "geometry/FixedFraction.h"
+#include "geometry/QuarterTurns.h"
 
 #include <gtest/gtest.h>
 #include <mpfr.h>

@@ -21,7 +21,8 @@ std::uint64_t Bits(double A) {
 
 TEST(SinCos, GivesTheNearestDoublesOfTheTable) {
     for (const TSinCosRow& Row : SinCosRows) {
-        for (const auto& [Name, Of] : {std::pair{"SinCos", &SinCos}, {"SinCosExact", &SinCosExact}}) {
+        for (const auto& [Name, Of] :
+             {std::pair{"SinCos", &SinCos}, {"SinCosExact", &SinCosExact}}) {
             const TSinCos Got = Of(Row.Angle);
             EXPECT_EQ(Row.Sin, Bits(Got.Sin)) << Name << " sin " << std::hexfloat << Row.Angle;
             EXPECT_EQ(Row.Cos, Bits(Got.Cos)) << Name << " cos " << std::hexfloat << Row.Angle;
@@ -60,8 +61,8 @@ TEST(SinCos, FastAndExactAgreeOverEveryBinade) {
         for (int I = 0; I < 2; ++I) {
             State = State * 6364136223846793005 + 1442695040888963407;
             const std::uint64_t Fraction = (State >> 12) & ((std::uint64_t{1} << 52) - 1);
-            const double Angle = std::bit_cast<double>((Field << 52) | Fraction |
-                                                       (State >> 63 << 63));
+            const double Angle =
+                std::bit_cast<double>((Field << 52) | Fraction | (State >> 63 << 63));
             std::feclearexcept(FE_ALL_EXCEPT);
             const TSinCos Fast = SinCos(Angle);
             const TSinCos Exact = SinCosExact(Angle);
@@ -72,8 +73,8 @@ TEST(SinCos, FastAndExactAgreeOverEveryBinade) {
                               Bits(Mirror.Sin) == Bits(-Fast.Sin) &&
                               Bits(Mirror.Cos) == Bits(Fast.Cos) && Flags == 0;
             if (!Same && ++Faults <= 10) {
-                ADD_FAILURE() << std::hexfloat << Angle << ": fast " << Fast.Sin << " "
-                              << Fast.Cos << ", exact " << Exact.Sin << " " << Exact.Cos
+                ADD_FAILURE() << std::hexfloat << Angle << ": fast " << Fast.Sin << " " << Fast.Cos
+                              << ", exact " << Exact.Sin << " " << Exact.Cos
                               << ", of the negated angle " << Mirror.Sin << " " << Mirror.Cos
                               << ", flags " << Flags;
             }

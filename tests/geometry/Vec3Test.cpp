@@ -126,9 +126,12 @@ TEST(Vec3, RotationTakesTheNearestCosineAndSine) {
                         const double OldB = *B;
                         *A = OldA * C + OldB * S;
                         *B = OldB * C - OldA * S;
-                        ASSERT_EQ(std::bit_cast<std::uint64_t>(Want.X), std::bit_cast<std::uint64_t>(V.X));
-                        ASSERT_EQ(std::bit_cast<std::uint64_t>(Want.Y), std::bit_cast<std::uint64_t>(V.Y));
-                        ASSERT_EQ(std::bit_cast<std::uint64_t>(Want.Z), std::bit_cast<std::uint64_t>(V.Z));
+                        ASSERT_EQ(std::bit_cast<std::uint64_t>(Want.X),
+                                  std::bit_cast<std::uint64_t>(V.X));
+                        ASSERT_EQ(std::bit_cast<std::uint64_t>(Want.Y),
+                                  std::bit_cast<std::uint64_t>(V.Y));
+                        ASSERT_EQ(std::bit_cast<std::uint64_t>(Want.Z),
+                                  std::bit_cast<std::uint64_t>(V.Z));
                     }
                 }
             }
