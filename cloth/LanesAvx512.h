@@ -43,7 +43,10 @@ struct TAvx512Lanes {
     static bool Any(M A) { return A != 0; }
     static V Select(M C, V A, V B) { return _mm512_mask_blend_pd(C, B, A); }
     static V Keep(M C, V A) { return _mm512_maskz_mov_pd(C, A); }
-    static V SubWhere(M C, V A, V B) { return _mm512_maskz_sub_pd(C, A, B); }
+    // The lanes outside C subtract zeros, which raises no flag. Not _mm512_maskz_sub_pd: Clang
+    // writes that as a whole subtraction and a select, and under -ffp-exception-behavior=strict
+    // it keeps the whole subtraction, whose other lanes raise what their values raise.
+    static V SubWhere(M C, V A, V B) { return _mm512_sub_pd(Keep(C, A), Keep(C, B)); }
     static M Either(M A, M B) { return static_cast<M>(A | B); }
     // AVX-512F has the bitwise or of integers only.
     static V Or(V A, V B) {

@@ -1,8 +1,11 @@
 #include "geometry/Vec3.h"
 
 #include "geometry/Random.h"
+#include "geometry/SinCos.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace weft {
 
@@ -17,6 +20,26 @@ TVec3 VecJitter(TVec3 A, double W) {
     const double DZ = (RandomInt(N) - Half) / Scale;
     return {A.X + DX, A.Y + DY, A.Z + DZ};
 }
+
+namespace {
+
+// A rotation turns every vector of the mesh by one angle: its sine and cosine are worked out
+// once. An angle that is not finite is never kept, so that each call raises what SinCos raises.
+TSinCos SinCosOfRotation(double Angle) {
+    thread_local std::uint64_t Last = std::bit_cast<std::uint64_t>(0.0);
+    thread_local TSinCos Known = SinCos(0.0);
+    if (std::bit_cast<std::uint64_t>(Angle) == Last) {
+        return Known;
+    }
+    const TSinCos Now = SinCos(Angle);
+    if (std::isfinite(Angle)) {
+        Last = std::bit_cast<std::uint64_t>(Angle);
+        Known = Now;
+    }
+    return Now;
+}
+
+} // namespace
 
 void VecRotate(TVec3& V, std::int32_t Axis, double Angle) {
     // One rule for the three axes: the pair (a, b) becomes (a*c + b*s, b*c - a*s).
@@ -38,8 +61,9 @@ void VecRotate(TVec3& V, std::int32_t Axis, double Angle) {
     default:
         return;
     }
-    const double C = std::cos(Angle);
-    const double S = std::sin(Angle);
+    const TSinCos Turn = SinCosOfRotation(Angle);
+    const double C = Turn.Cos;
+    const double S = Turn.Sin;
     const double OldA = *A;
     const double OldB = *B;
     *A = OldA * C + OldB * S;

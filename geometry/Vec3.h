@@ -47,7 +47,7 @@ inline TVec3 VecCross(TVec3 A, TVec3 B) {
     return {A.Y * B.Z - A.Z * B.Y, A.Z * B.X - A.X * B.Z, A.X * B.Y - A.Y * B.X};
 }
 // Turns V in place about axis 1 (X), 2 (Y) or 3 (Z) by -Angle in the right-handed sense;
-// any other axis leaves V as it is.
+// any other axis leaves V as it is. The cosine and sine are SinCos's, correctly rounded.
 void VecRotate(TVec3& V, std::int32_t Axis, double Angle);
 
 } // namespace weft

@@ -156,6 +156,23 @@ struct TLaneCase {
 };
 // What the lanes that are not under test hold: an operation on it raises nothing.
 constexpr TLaneCase Filler{};
+// Lanes left out by their mask (C is zero) that hold what would raise every flag if an
+// operation computed there: invalid (inf - inf, a NaN), overflow (-max - max), inexact and
+// underflow (a subnormal less one, the least normal less a double just above it, beside a
+// tiny subnormal), and the bound of tame positions. An operation that reads C computes
+// nothing in them, so the flags are those of the lane under test alone.
+constexpr TLaneCase MaskedOff[] = {
+    {Inf, Inf},
+    {-Inf, -Inf},
+    {NaN, -NaN},
+    {-NaN, 1.0},
+    {-std::numeric_limits<double>::max(), std::numeric_limits<double>::max()},
+    {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()},
+    {std::numeric_limits<double>::denorm_min(), 1.0},
+    {0x1p-1022, 0x1.0000000000001p-1022},
+    {0x1.fffffffffffffp399, -0x1p400},
+    {1.0, 0x1p-1000},
+};
 
 // Every combination of the operands Op reads; the others as in Filler.
 std::vector<TLaneCase> CasesOf(const TOpRow& Row) {
@@ -353,6 +370,19 @@ TEST_P(LaneContract, EveryLaneGivesTheBitsAndFlagsOfTheDefinition) {
             std::fill(Lanes.begin(), Lanes.end(), Filler);
             Lanes[static_cast<std::size_t>(K)] = Case;
             Check(Lanes.data(), true);
+        }
+    }
+    // Each case alone in each lane, the other lanes masked off and holding values on which
+    // any arithmetic would raise a flag.
+    if (Row.Reads & rdC) {
+        for (const TLaneCase& Off : MaskedOff) {
+            for (const TLaneCase& Case : Cases) {
+                for (int K = 0; K < Set.Width; ++K) {
+                    std::fill(Lanes.begin(), Lanes.end(), Off);
+                    Lanes[static_cast<std::size_t>(K)] = Case;
+                    Check(Lanes.data(), true);
+                }
+            }
         }
     }
     // Every lane a case of its own, the next ones of the table in turn.

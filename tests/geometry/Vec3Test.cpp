@@ -1,10 +1,13 @@
 #include "geometry/Vec3.h"
 #include "CaseNames.h"
+#include "SinCosTable.h"
 #include "geometry/Random.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace weft {
@@ -97,6 +100,42 @@ TEST(Vec3, RotationThereAndBackKeepsVectorAndLength) {
         EXPECT_NEAR(VecLength(Start), VecLength(V), 1e-12);
         VecRotate(V, Axis, -0.08726646259971647);
         ExpectNear(Start, V, 1e-12);
+    }
+}
+
+// A cloth's positions, velocities and normals turned by angles whose sine or cosine the C
+// libraries round differently (1.31, -2.5) about each axis: each component is the products
+// of the doubles nearest the true cosine and sine (SinCosTable.h), on every processor.
+TEST(Vec3, RotationTakesTheNearestCosineAndSine) {
+    for (const TSinCosRow& Row : {SinCosRows[0], SinCosRows[1]}) {
+        const double C = std::bit_cast<double>(Row.Cos);
+        const double S = std::bit_cast<double>(Row.Sin);
+        for (std::int32_t Axis = 1; Axis <= 3; ++Axis) {
+            for (int I = 0; I < 17; ++I) {
+                for (int J = 0; J < 17; ++J) {
+                    const TVec3 From[] = {{I * 21.5 - 172.0, J * 21.5 - 172.0, (I - J) * 0.375},
+                                          {0.1 * I - 0.7, -0.05 * J, 0.3},
+                                          {0.0, 0.0, -1.0}};
+                    for (const TVec3& Start : From) {
+                        TVec3 V = Start;
+                        VecRotate(V, Axis, Row.Angle);
+                        TVec3 Want = Start;
+                        double* A = Axis == 1 ? &Want.Y : Axis == 2 ? &Want.Z : &Want.X;
+                        double* B = Axis == 1 ? &Want.Z : Axis == 2 ? &Want.X : &Want.Y;
+                        const double OldA = *A;
+                        const double OldB = *B;
+                        *A = OldA * C + OldB * S;
+                        *B = OldB * C - OldA * S;
+                        ASSERT_EQ(std::bit_cast<std::uint64_t>(Want.X),
+                                  std::bit_cast<std::uint64_t>(V.X));
+                        ASSERT_EQ(std::bit_cast<std::uint64_t>(Want.Y),
+                                  std::bit_cast<std::uint64_t>(V.Y));
+                        ASSERT_EQ(std::bit_cast<std::uint64_t>(Want.Z),
+                                  std::bit_cast<std::uint64_t>(V.Z));
+                    }
+                }
+            }
+        }
     }
 }
 
