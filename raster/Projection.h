@@ -22,5 +22,9 @@ struct TScreenPoint {
 // the eye's plane, EInvalidOp/EOverflow for a value with no 64-bit integer; Color and the
 // result are then left unwritten.
 TScreenPoint ProjectPoint(TVec3 P, TColor& Color);
+// ProjectPoint with its expressions of a 64-bit significand in one form (TExtendedForm), for
+// the tests and the benchmark that compare them; the x87 throws std::invalid_argument where
+// the target has none. ProjectPoint takes the x87 where there is one, the fast form elsewhere.
+TScreenPoint ProjectPointIn(TExtendedForm Form, TVec3 P, TColor& Color);
 
 } // namespace weft
