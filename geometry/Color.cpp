@@ -29,7 +29,8 @@ template <typename TReal> std::int32_t RoundChannel(TReal V) {
 
 // The channel A + (B - A) * T: in the fast form where it decides (ExtendedFast.h), with
 // TReal where it does not or Fast is false.
-template <typename TReal, bool Fast> std::int32_t Channel(std::int32_t Ak, std::int32_t Bk, double T) {
+template <typename TReal, bool Fast>
+std::int32_t Channel(std::int32_t Ak, std::int32_t Bk, double T) {
     if constexpr (Fast) {
         if (std::int32_t V = 0; FastChannel(Bk - Ak, Ak, T, V) != TFastForm::Undecided) {
             return V;
@@ -102,12 +103,22 @@ TColor BlendColorIn(TExtendedForm Form, TColor A, TColor B, double T) {
 
 bool BlendColorNear(TColor A, TColor B, double TNear, TColor& Blended) {
     TColor Result = 0;
+    std::int32_t LastA = -1;
+    std::int32_t LastB = -1;
+    std::int32_t LastV = 0;
     for (int Shift = 0; Shift <= 16; Shift += 8) {
         const auto Ak = static_cast<std::int32_t>((A >> Shift) & 0xFFu);
         const auto Bk = static_cast<std::int32_t>((B >> Shift) & 0xFFu);
         std::int32_t V = Ak;
-        if (Bk != Ak && RoundedChannel(Bk - Ak, Ak, TNear, V) == TFastForm::Undecided) {
-            return false;
+        if (Bk != Ak) {
+            if (Ak != LastA || Bk != LastB) {
+                LastA = Ak;
+                LastB = Bk;
+                if (RoundedChannel(Bk - Ak, Ak, TNear, LastV) == TFastForm::Undecided) {
+                    return false;
+                }
+            }
+            V = LastV;
         }
         Result |= static_cast<TColor>(V) << Shift;
     }

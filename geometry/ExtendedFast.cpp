@@ -5,28 +5,14 @@
 
 namespace weft {
 
-// Notation: u = 2^-53, the unit roundoff of a double; fl(x) is x rounded to a double, RN64(x)
-// rounded to a 64-bit significand, both to nearest, ties to even. |fl(x) - x| <= u |fl(x)| and
-// |RN64(x) - x| <= 2^-64 |x| where nothing underflows, which the ranges below ensure.
+// The notation (u, fl, RN64) is that of the header.
+
+using namespace FastDetail;
 
 namespace {
 
-constexpr std::uint64_t SignBit = std::uint64_t{1} << 63;
 constexpr std::uint64_t ExponentBits = std::uint64_t{0x7FF} << 52;
 constexpr std::uint64_t FractionBits = (std::uint64_t{1} << 52) - 1;
-
-std::uint64_t BitsOf(double V) {
-    return std::bit_cast<std::uint64_t>(V);
-}
-
-// |V| < 2^E, compared on the bits: an infinity or a NaN is not below, and raises nothing.
-bool Below(double V, int E) {
-    return (BitsOf(V) & ~SignBit) < static_cast<std::uint64_t>(E + 1023) << 52;
-}
-
-bool Within(std::int64_t V, std::int64_t Limit) {
-    return V >= -Limit && V <= Limit;
-}
 
 // A value as the exact sum of two doubles, |Lo| <= ulp(Hi) / 2 unless said otherwise.
 struct TPair {
@@ -56,14 +42,6 @@ TPair TwoProduct(double A, double B) {
     const TPair X = Split(A);
     const TPair Y = Split(B);
     return {P, ((X.Hi * Y.Hi - P) + X.Hi * Y.Lo + X.Lo * Y.Hi) + X.Lo * Y.Lo};
-}
-
-// X rounded to an integer, ties to even, for |X| <= 2^51: X + 1.5 * 2^52 lies where the
-// doubles are the integers, so that one rounding does it (the even sum has the parity of the
-// rounded X), and the subtraction is exact.
-double RoundToWhole(double X) {
-    constexpr double Shift = 0x1.8p52;
-    return (X + Shift) - Shift;
 }
 
 // The unit of the last place of a 64-bit significand at Hi + Lo (|Lo| <= ulp(Hi) / 2, 2^-900
@@ -129,27 +107,6 @@ std::int64_t RoundPairToInteger(double Hi, double Lo) {
     return R;
 }
 
-// RoundHalfEven(RN64(RN64(R * F) + C)) from Product = fl(R * FNear) and Sum = fl(Product + C),
-// |Sum| < 2^50, where FNear lies within 3.02u |FNear| of F, C an integer. Summing the errors
-// (of Product against R * FNear, of R * FNear against R * F, of RN64(R * F), of Sum, of the
-// second RN64) puts the value rounded within 1.001u |Sum| + 4.04u |Product| of Sum; Slack is
-// twice that. If Sum lies farther than Slack from every half-integer, so does the value, and
-// both round to the same integer. The test in doubles is sound: a sum that is not below 1/2
-// never rounds to one that is.
-bool RoundedSum(double Product, double Sum, std::int64_t& Rounded) {
-    const double Whole = RoundToWhole(Sum);
-    const double Slack = (std::fabs(Sum) + 8.0 * std::fabs(Product)) * 0x1p-52;
-    if (!(std::fabs(Sum - Whole) + Slack < 0.5)) {
-        return false;
-    }
-    Rounded = static_cast<std::int64_t>(Whole);
-    return true;
-}
-
-std::int32_t ClampToByte(std::int64_t V) {
-    return static_cast<std::int32_t>(V < 0 ? 0 : (V > 255 ? 255 : V));
-}
-
 } // namespace
 
 TFastForm ExactPerspective(std::int32_t Eye, double Z, double& F) {
@@ -209,20 +166,6 @@ TFastForm ExactScreenSum(std::int64_t R, double F, std::int32_t C, std::int64_t&
     return TFastForm::Exact;
 }
 
-bool NearShadeFraction(double Z, double MinZ, double D, double& TNear) {
-    if (!Below(Z, 800) || !Below(MinZ, 800) || !Below(D, 100) || Below(D, -100)) {
-        return false;
-    }
-    const double S = Z - MinZ;
-    if (S != 0.0 && Below(S, -700)) {
-        return false;
-    }
-    // As for F in FastScreenPlace: fl(fl(x) / D) against fl(RN64(RN64(x) / D)), three
-    // roundings of u and two of 2^-64, within 3.002u of each other.
-    TNear = S / D;
-    return true;
-}
-
 TFastForm ExactShadeFraction(double Z, double MinZ, double D, double& T) {
     if (!Below(Z, 800) || !Below(MinZ, 800) || !Below(D, 100) || Below(D, -100)) {
         return TFastForm::Undecided;
@@ -250,22 +193,6 @@ TFastForm ExactShadeFraction(double Z, double MinZ, double D, double& T) {
     return TFastForm::Exact;
 }
 
-TFastForm RoundedChannel(std::int32_t K, std::int32_t Ak, double TNear, std::int32_t& V) {
-    if (!Below(TNear, 24)) {
-        return TFastForm::Undecided;
-    }
-    // The channel's product K * T is exact with a 64-bit significand (8 and 53 bits); the
-    // bounds of RoundedSum hold. Limiting the value to -1 .. 256 before rounding and to
-    // 0 .. 255 after gives what limiting the rounded value to 0 .. 255 gives.
-    const double Product = static_cast<double>(K) * TNear;
-    std::int64_t Rounded = 0;
-    if (!RoundedSum(Product, Product + static_cast<double>(Ak), Rounded)) {
-        return TFastForm::Undecided;
-    }
-    V = ClampToByte(Rounded);
-    return TFastForm::Rounded;
-}
-
 TFastForm FastChannel(std::int32_t K, std::int32_t Ak, double T, std::int32_t& V) {
     if (RoundedChannel(K, Ak, T, V) == TFastForm::Rounded) {
         return TFastForm::Rounded;
@@ -278,31 +205,9 @@ TFastForm FastChannel(std::int32_t K, std::int32_t Ak, double T, std::int32_t& V
     return TFastForm::Exact;
 }
 
-TFastForm FastScreenPlace(std::int32_t Eye, double Z, std::int64_t RX, std::int64_t RY,
-                          std::int32_t CX, std::int32_t CY, std::int64_t& X, std::int64_t& Y) {
-    constexpr std::int64_t Limit = std::int64_t{1} << 26;
-    if (Eye == 0 || !Below(Z, 800) || !Within(RX, Limit) || !Within(RY, Limit)) {
-        return TFastForm::Undecided;
-    }
-    const double E = Eye;
-    const double Divisor = E + Z;
-    if (Divisor == 0.0) {
-        return TFastForm::Undecided; // the caller reports the zero divisor
-    }
-    // FNear = fl(E / fl(E + Z)) against F = fl(RN64(E / RN64(E + Z))): three roundings of u
-    // and two of 2^-64 apart, within 3.002u |F|, so 3.02u |FNear|. The divisor is 0 or at least
-    // 2^-53 in magnitude and below 2^801, so nothing underflows.
-    const double FNear = E / Divisor;
-    if (!Below(FNear, 23)) {
-        return TFastForm::Undecided;
-    }
-    const double ProductX = static_cast<double>(RX) * FNear;
-    const double ProductY = static_cast<double>(RY) * FNear;
-    const bool DoneX = RoundedSum(ProductX, ProductX + static_cast<double>(CX), X);
-    const bool DoneY = RoundedSum(ProductY, ProductY + static_cast<double>(CY), Y);
-    if (DoneX && DoneY) {
-        return TFastForm::Rounded;
-    }
+TFastForm ExactScreenPlace(std::int32_t Eye, double Z, std::int64_t RX, std::int64_t RY,
+                           std::int32_t CX, std::int32_t CY, bool DoneX, bool DoneY,
+                           std::int64_t& X, std::int64_t& Y) {
     double F = 0.0;
     if (ExactPerspective(Eye, Z, F) == TFastForm::Undecided) {
         return TFastForm::Undecided;

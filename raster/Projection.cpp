@@ -58,33 +58,6 @@ template <typename TReal, bool Fast> TColor BlendIn(TColor A, TColor B, double T
     }
 }
 
-// The depth shading in the fast form: Color blended toward black by T = (Z - MinZ) / D. Most
-// points are decided from T in plain doubles, the rest from T worked out exactly; false where
-// neither can tell, and then Color is not written.
-bool FastShade(double Z, double MinZ, double BoxZ, TColor& Color) {
-    // 1.5 * BoxZ is exact with a 64-bit significand, so its double is fl(1.5 * BoxZ), finite
-    // below 2^1023 (and then the box cannot overflow).
-    if (!(std::fabs(BoxZ) < 0x1p1023)) {
-        return false;
-    }
-    double D = 1.5 * BoxZ;
-    if (D < 50.0) {
-        D = 50.0;
-    }
-    double T = 0.0;
-    if (!NearShadeFraction(Z, MinZ, D, T)) {
-        return false;
-    }
-    if (BlendColorNear(Color, 0, T, Color)) {
-        return true;
-    }
-    if (ExactShadeFraction(Z, MinZ, D, T) == TFastForm::Undecided) {
-        return false;
-    }
-    Color = BlendColor(Color, 0, T);
-    return true;
-}
-
 // ProjectPoint with its expressions in TReal (long double where it is the x87's, or
 // TSoftExtended), taken first in the fast form when Fast.
 template <typename TReal, bool Fast> TScreenPoint Project(TVec3 P, TColor& Color) {
@@ -95,8 +68,8 @@ template <typename TReal, bool Fast> TScreenPoint Project(TVec3 P, TColor& Color
 
     std::int64_t X = 0;
     std::int64_t Y = 0;
-    if (!Fast || FastScreenPlace(ViewDistance, P.Z, RX, RY, ScreenCenter.X, ScreenCenter.Y, X,
-                                 Y) == TFastForm::Undecided) {
+    if (!Fast || FastScreenPlace(ViewDistance, P.Z, RX, RY, ScreenCenter.X, ScreenCenter.Y, X, Y) ==
+                     TFastForm::Undecided) {
         const TReal Eye = ViewDistance;
         const TReal Divisor = Eye + TReal(P.Z);
         if (Divisor == TReal(0.0)) {
@@ -113,7 +86,8 @@ template <typename TReal, bool Fast> TScreenPoint Project(TVec3 P, TColor& Color
         0u - static_cast<std::uint32_t>(Low32(RoundToInt64(P.Z, "the depth"))));
 
     TColor Shaded = Color;
-    if (BoxSize.Z != 0.0 && (!Fast || !FastShade(P.Z, BoxMin.Z, BoxSize.Z, Shaded))) {
+    if (BoxSize.Z != 0.0 &&
+        (!Fast || FastDepthShade(P.Z, BoxMin.Z, BoxSize.Z, Shaded) == TFastForm::Undecided)) {
         // The back of the box keeps a third of its brightness; a box shallower than 33 1/3
         // is shaded as if it were 50 deep, so its back keeps more.
         const TReal Depth15 = TReal(1.5) * BoxSize.Z;
@@ -134,6 +108,30 @@ template <typename TReal, bool Fast> TScreenPoint Project(TVec3 P, TColor& Color
 }
 
 } // namespace
+
+TFastForm FastDepthShade(double Z, double MinZ, double BoxZ, TColor& Color) {
+    // 1.5 * BoxZ is exact with a 64-bit significand, so its double is fl(1.5 * BoxZ), finite
+    // below 2^1023 (and then the box cannot overflow).
+    if (!(std::fabs(BoxZ) < 0x1p1023)) {
+        return TFastForm::Undecided;
+    }
+    double D = 1.5 * BoxZ;
+    if (D < 50.0) {
+        D = 50.0;
+    }
+    double T = 0.0;
+    if (!NearShadeFraction(Z, MinZ, D, T)) {
+        return TFastForm::Undecided;
+    }
+    if (BlendColorNear(Color, 0, T, Color)) {
+        return TFastForm::Rounded;
+    }
+    if (ExactShadeFraction(Z, MinZ, D, T) == TFastForm::Undecided) {
+        return TFastForm::Undecided;
+    }
+    Color = BlendColor(Color, 0, T); // the fast form where there is no x87
+    return TFastForm::Exact;
+}
 
 TScreenPoint ProjectPoint(TVec3 P, TColor& Color) {
     return Project<TExtended, !WEFT_X87_EXTENDED>(P, Color);

@@ -9,8 +9,8 @@
 //
 // A sample runs with the tests; DISABLED_ManyInputs, 10^8 inputs and more, is the long check
 // (ctest -L long).
-#include "geometry/Color.h"
 #include "geometry/ExtendedFast.h"
+#include "geometry/Color.h"
 #include "geometry/ExtendedReal.h"
 
 #include <gtest/gtest.h>
@@ -226,8 +226,7 @@ void CheckScreenSum(TTallies& Tally, std::int64_t R, double F, std::int32_t C) {
         std::int64_t Expected = 0;
         if (!TReference<TReal>::ScreenSum(R, F, C, Expected) || Sum != Expected) {
             Tally.ScreenSum.Fail(std::to_string(R) + " * " + Hex(F) + " + " + std::to_string(C) +
-                                 ": " + std::to_string(Sum) + ", not " +
-                                 std::to_string(Expected));
+                                 ": " + std::to_string(Sum) + ", not " + std::to_string(Expected));
         }
     });
 }
@@ -322,7 +321,8 @@ TTallies CheckInputs(std::uint64_t Seed, std::int64_t Count) {
         // The perspective: the program's eye, others, any; Z of any kind, near -Eye, moderate,
         // and Z that put the quotient next to a midpoint between two doubles.
         const auto Eye = static_cast<std::int32_t>(
-            Kind == 0 ? 300 : (Kind == 1 ? In.Between(1, 2000) : static_cast<std::int32_t>(In.Next())));
+            Kind == 0 ? 300
+                      : (Kind == 1 ? In.Between(1, 2000) : static_cast<std::int32_t>(In.Next())));
         double Z = In.Moderate(-12, 12);
         switch (In.Next() % 4) {
         case 0:
@@ -348,8 +348,8 @@ TTallies CheckInputs(std::uint64_t Seed, std::int64_t Count) {
             Kind == 0 ? In.Between(-5000, 5000)
                       : (Kind == 1 ? In.Between(-(std::int64_t{1} << 26), std::int64_t{1} << 26)
                                    : static_cast<std::int64_t>(In.Next()) >> In.Between(1, 63));
-        const auto C = static_cast<std::int32_t>(
-            Kind == 3 ? static_cast<std::int32_t>(In.Next()) : In.Between(-4000, 4000));
+        const auto C = static_cast<std::int32_t>(Kind == 3 ? static_cast<std::int32_t>(In.Next())
+                                                           : In.Between(-4000, 4000));
         double F = In.Moderate(-8, 4);
         if (I % 3 == 0) {
             F = In.AnyDouble();
@@ -416,11 +416,36 @@ TEST(ExtendedFastTest, EdgeCases) {
     TTallies Tally;
     constexpr double Inf = std::numeric_limits<double>::infinity();
     constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-    const double Values[] = {0.0,     -0.0,   0.5,   -0.5,   1.0,       -1.0,     1.5,
-                             2.5,     300.0,  -300.0, -299.99999999999994, -300.00000000000006,
-                             0x1p-1074, -0x1p-1074, 0x1p-1022, 1e-300, 1e300, 0x1p800,
-                             0x1.fffffffffffffp799, 0x1p24, 0x1.fffffffffffffp23, 0x1p23,
-                             0.1,     1.0 / 3, -1.0 / 6, 127.5, 2e9, Inf, -Inf, NaN};
+    const double Values[] = {0.0,
+                             -0.0,
+                             0.5,
+                             -0.5,
+                             1.0,
+                             -1.0,
+                             1.5,
+                             2.5,
+                             300.0,
+                             -300.0,
+                             -299.99999999999994,
+                             -300.00000000000006,
+                             0x1p-1074,
+                             -0x1p-1074,
+                             0x1p-1022,
+                             1e-300,
+                             1e300,
+                             0x1p800,
+                             0x1.fffffffffffffp799,
+                             0x1p24,
+                             0x1.fffffffffffffp23,
+                             0x1p23,
+                             0.1,
+                             1.0 / 3,
+                             -1.0 / 6,
+                             127.5,
+                             2e9,
+                             Inf,
+                             -Inf,
+                             NaN};
     for (const double A : Values) {
         for (const std::int32_t Eye : {300, 200, 1, -1, 0, 2147483647, -2147483647 - 1}) {
             CheckPerspective(Tally, Eye, A);

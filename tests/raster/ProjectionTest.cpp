@@ -266,7 +266,6 @@ TEST_F(ProjectionTest, RandomPointsProjectAsTheLibraryRoundingDoes) {
     }
 }
 
-
 // What projecting a point in one form gives: the point and the colour, or the error's kind
 // and message.
 struct TProjectOutcome {
@@ -319,7 +318,8 @@ TEST_F(ProjectionTest, EveryFormProjectsAlike) {
             P = {std::round(P.X * 2) / 2, std::round(P.Y * 2) / 2, std::round(P.Z * 2) / 2};
             break;
         case 1:
-            P.Z = static_cast<double>(ViewDistance) * (I % 3 == 0 ? 1.0 : -1.0); // F = 1/2, or the eye's plane
+            P.Z = static_cast<double>(ViewDistance) *
+                  (I % 3 == 0 ? 1.0 : -1.0); // F = 1/2, or the eye's plane
             break;
         case 2:
             P = {AnyBits(), AnyBits(), AnyBits()};
