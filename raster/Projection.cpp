@@ -111,8 +111,9 @@ template <typename TReal, bool Fast> TScreenPoint Project(TVec3 P, TColor& Color
 
 TFastForm FastDepthShade(double Z, double MinZ, double BoxZ, TColor& Color) {
     // 1.5 * BoxZ is exact with a 64-bit significand, so its double is fl(1.5 * BoxZ), finite
-    // below 2^1023 (and then the box cannot overflow).
-    if (!(std::fabs(BoxZ) < 0x1p1023)) {
+    // below 2^1023 (and then the box cannot overflow). Compared on the bits: a NaN raises no
+    // flag here, where the exact form raises its own.
+    if (!FastDetail::Below(BoxZ, 1023)) {
         return TFastForm::Undecided;
     }
     double D = 1.5 * BoxZ;
