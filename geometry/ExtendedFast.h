@@ -13,9 +13,10 @@
 //   split; no fused multiply-add), which give each sum and product exactly as two doubles and a
 //   quotient to within 2^-100 of itself. Each is then rounded to a 64-bit significand, ties to
 //   even, as the x87 rounds it, and only then to a double or an integer: the double roundings
-//   of the x87 are reproduced, not avoided. A quotient whose 64-bit rounding lies within
-//   2^-30 units of a tie cannot be told (this was never seen: a quotient of these operands
-//   never is a tie of a 64-bit significand).
+//   of the x87 are reproduced, not avoided. A quotient within 2^-30 units of a tie of its
+//   64-bit rounding cannot be told. None is a tie (a quotient of these operands that ends has
+//   at most 64 significant bits, a tie 65), and none came within that distance in the water
+//   runs measured.
 //
 // What neither form takes (values out of their ranges, errors, an undecided quotient) goes
 // to TExtended. None of these functions raises a floating-point flag or throws.
@@ -90,9 +91,9 @@ inline double RoundToWhole(double X) {
 // |Sum| < 2^50, where FNear lies within 3.02u |FNear| of F, C an integer. Summing the errors
 // (of Product against R * FNear, of R * FNear against R * F, of RN64(R * F), of Sum, of the
 // second RN64) puts the value rounded within 1.001u |Sum| + 4.04u |Product| of Sum; Slack is
-// twice that. If Sum lies farther than Slack from every half-integer, so does the value, and
-// both round to the same integer. The test in doubles is sound: a sum that is not below 1/2
-// never rounds to one that is.
+// twice that. Where |Sum - Whole| + Slack < 1/2, the value lies nearer Whole than 1/2, and
+// rounds to it whatever the ties. The test in doubles is sound: a sum that is not below 1/2
+// never rounds to one that is; Sum - Whole is exact.
 inline bool RoundedSum(double Product, double Sum, std::int64_t& Rounded) {
     const double Whole = RoundToWhole(Sum);
     const double Slack = (std::fabs(Sum) + 8.0 * std::fabs(Product)) * 0x1p-52;
