@@ -151,6 +151,9 @@ struct TTally {
     std::int64_t Undecided = 0;
     std::int64_t Rounded = 0;
     std::int64_t Wrong = 0;
+    // Decided inputs whose value with a 64-bit significand lies on a tie of the rounding that
+    // follows: a half-integer, or a midpoint between two doubles (where the x87 rounds twice).
+    std::int64_t Ties = 0;
 
     void Note(TFastForm Form) {
         ++Inputs;
@@ -163,11 +166,28 @@ struct TTally {
         }
     }
     void Print() const {
-        std::printf("%-22s %12lld inputs, %10lld rounded, %8lld undecided\n", Name,
+        std::printf("%-22s %12lld inputs, %10lld rounded, %8lld undecided, %8lld on a tie\n", Name,
                     static_cast<long long>(Inputs), static_cast<long long>(Rounded),
-                    static_cast<long long>(Undecided));
+                    static_cast<long long>(Undecided), static_cast<long long>(Ties));
     }
 };
+
+// Whether V lies half way between two doubles: its 11 bits below a double's are 1000...
+bool BetweenDoubles(TSoftExtended V) {
+    return V.Kind() == TSoftExtended::TKind::Finite && (V.Significand() & 0x7FFu) == 0x400u &&
+           V.Exponent() + 63 >= -1022;
+}
+
+// Whether V is an odd multiple of 1/2.
+bool HalfInteger(TSoftExtended V) {
+    if (V.Kind() != TSoftExtended::TKind::Finite || V.Exponent() > -1 || V.Exponent() < -64) {
+        return false;
+    }
+    const int Below = -V.Exponent(); // bits below the point
+    const std::uint64_t Fraction =
+        Below == 64 ? V.Significand() : V.Significand() & ((std::uint64_t{1} << Below) - 1);
+    return Fraction == std::uint64_t{1} << (Below - 1);
+}
 
 // The references an input is checked against: the x87 where there is one, TSoftExtended
 // everywhere (on the x87, both).
@@ -204,6 +224,8 @@ void CheckPerspective(TTallies& Tally, std::int32_t Eye, double Z) {
     if (Form == TFastForm::Undecided) {
         return;
     }
+    const TSoftExtended E = Eye;
+    Tally.Perspective.Ties += BetweenDoubles(E / (E + TSoftExtended(Z))) ? 1 : 0;
     AgainstEachReference([&]<typename TReal>() {
         double Expected = 0.0;
         if (!TReference<TReal>::Perspective(Eye, Z, Expected)) {
@@ -222,6 +244,7 @@ void CheckScreenSum(TTallies& Tally, std::int64_t R, double F, std::int32_t C) {
     if (Form == TFastForm::Undecided) {
         return;
     }
+    Tally.ScreenSum.Ties += HalfInteger(TSoftExtended(R) * F + C) ? 1 : 0;
     AgainstEachReference([&]<typename TReal>() {
         std::int64_t Expected = 0;
         if (!TReference<TReal>::ScreenSum(R, F, C, Expected) || Sum != Expected) {
@@ -262,6 +285,7 @@ void CheckShade(TTallies& Tally, double Z, double MinZ, double D) {
     if (Form == TFastForm::Undecided) {
         return;
     }
+    Tally.Shade.Ties += BetweenDoubles((TSoftExtended(Z) - TSoftExtended(MinZ)) / D) ? 1 : 0;
     AgainstEachReference([&]<typename TReal>() {
         const double Expected = TReference<TReal>::Shade(Z, MinZ, D);
         if (std::bit_cast<std::uint64_t>(T) != std::bit_cast<std::uint64_t>(Expected)) {
@@ -278,6 +302,7 @@ void CheckChannel(TTallies& Tally, std::int32_t K, std::int32_t Ak, double T) {
     if (Form == TFastForm::Undecided) {
         return;
     }
+    Tally.Channel.Ties += HalfInteger(TSoftExtended(K) * TSoftExtended(T) + Ak) ? 1 : 0;
     AgainstEachReference([&]<typename TReal>() {
         const std::int32_t Expected = TReference<TReal>::Channel(K, Ak, T);
         if (V != Expected) {
@@ -488,6 +513,10 @@ TEST(ExtendedFastTest, RandomInputsAndTies) {
     // Inside their ranges the forms decide: what is left undecided is out of range (a
     // channel from the near fraction next to a tie is left to the exact fraction, by design).
     EXPECT_LT(Tally.Channel.Undecided, Tally.Channel.Inputs / 4);
+    // The inputs met the ties of each rounding that follows a 64-bit one.
+    for (const TTally* T : {&Tally.Perspective, &Tally.ScreenSum, &Tally.Shade, &Tally.Channel}) {
+        EXPECT_GT(T->Ties, 0) << T->Name;
+    }
 }
 
 // The blend of every pair of channel values at fractions of every kind, as the program calls
