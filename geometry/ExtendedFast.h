@@ -15,8 +15,8 @@
 //   even, as the x87 rounds it, and only then to a double or an integer: the double roundings
 //   of the x87 are reproduced, not avoided. A quotient within 2^-30 units of a tie of its
 //   64-bit rounding cannot be told. None is a tie (a quotient of these operands that ends has
-//   at most 64 significant bits, a tie 65), and none came within that distance in the water
-//   runs measured.
+//   at most 64 significant bits, a tie 65), but some come that near (a numerator of few bits
+//   over a divisor 2^k (1 + 2^-52)); no point of the water runs measured did.
 //
 // What neither form takes (values out of their ranges, errors, an undecided quotient) goes
 // to TExtended. None of these functions raises a floating-point flag or throws.

@@ -154,6 +154,9 @@ struct TTally {
     // Decided inputs whose value with a 64-bit significand lies on a tie of the rounding that
     // follows: a half-integer, or a midpoint between two doubles (where the x87 rounds twice).
     std::int64_t Ties = 0;
+    // Undecided inputs inside the ranges the form claims: quotients next to a 64-bit tie,
+    // which the caller leaves to TSoftExtended.
+    std::int64_t NearTies = 0;
 
     void Note(TFastForm Form) {
         ++Inputs;
@@ -166,9 +169,11 @@ struct TTally {
         }
     }
     void Print() const {
-        std::printf("%-22s %12lld inputs, %10lld rounded, %8lld undecided, %8lld on a tie\n", Name,
-                    static_cast<long long>(Inputs), static_cast<long long>(Rounded),
-                    static_cast<long long>(Undecided), static_cast<long long>(Ties));
+        std::printf("%-22s %12lld inputs, %10lld rounded, %8lld undecided, %8lld on a tie, %lld "
+                    "next to a 64-bit tie\n",
+                    Name, static_cast<long long>(Inputs), static_cast<long long>(Rounded),
+                    static_cast<long long>(Undecided), static_cast<long long>(Ties),
+                    static_cast<long long>(NearTies));
     }
 };
 
@@ -222,6 +227,8 @@ void CheckPerspective(TTallies& Tally, std::int32_t Eye, double Z) {
     const TFastForm Form = ExactPerspective(Eye, Z, F);
     Tally.Perspective.Note(Form);
     if (Form == TFastForm::Undecided) {
+        const bool InRange = Eye != 0 && std::fabs(Z) < 0x1p800 && Eye + Z != 0.0;
+        Tally.Perspective.NearTies += InRange ? 1 : 0;
         return;
     }
     const TSoftExtended E = Eye;
@@ -283,6 +290,10 @@ void CheckShade(TTallies& Tally, double Z, double MinZ, double D) {
     const TFastForm Form = ExactShadeFraction(Z, MinZ, D, T);
     Tally.Shade.Note(Form);
     if (Form == TFastForm::Undecided) {
+        const bool InRange = std::fabs(Z) < 0x1p800 && std::fabs(MinZ) < 0x1p800 &&
+                             std::fabs(D) < 0x1p100 && std::fabs(D) >= 0x1p-100 &&
+                             (Z == MinZ || std::fabs(Z - MinZ) >= 0x1p-700);
+        Tally.Shade.NearTies += InRange ? 1 : 0;
         return;
     }
     Tally.Shade.Ties += BetweenDoubles((TSoftExtended(Z) - TSoftExtended(MinZ)) / D) ? 1 : 0;
@@ -513,6 +524,9 @@ TEST(ExtendedFastTest, RandomInputsAndTies) {
     // Inside their ranges the forms decide: what is left undecided is out of range (a
     // channel from the near fraction next to a tie is left to the exact fraction, by design).
     EXPECT_LT(Tally.Channel.Undecided, Tally.Channel.Inputs / 4);
+    // Some quotients came within 2^-30 units of a tie of their 64-bit rounding (a numerator
+    // of few bits over a divisor 2^k (1 + 2^-52), say), and were left to TSoftExtended.
+    EXPECT_GT(Tally.Perspective.NearTies + Tally.Shade.NearTies, 0);
     // The inputs met the ties of each rounding that follows a 64-bit one.
     for (const TTally* T : {&Tally.Perspective, &Tally.ScreenSum, &Tally.Shade, &Tally.Channel}) {
         EXPECT_GT(T->Ties, 0) << T->Name;
