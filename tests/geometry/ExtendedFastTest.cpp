@@ -517,6 +517,28 @@ TEST(ExtendedFastTest, EdgeCases) {
     EXPECT_EQ(Tally.Wrong(), 0);
 }
 
+// Quotients within 2^-30 units of a tie of their 64-bit rounding (a numerator of few bits over
+// a divisor 2^k (1 + 2^-52), say) are left undecided, to TSoftExtended, which agrees with the
+// x87 there too.
+TEST(ExtendedFastTest, QuotientsNextToA64BitTieAreLeftUndecided) {
+    struct TShade {
+        double Z;
+        double D;
+    };
+    for (const TShade C :
+         {TShade{0x1.3c5p+10, 0x1.0000000000001p+23}, TShade{0x1.15ap+23, 0x1.fffffffffffffp+23},
+          TShade{0x1.aa5p-14, 0x1.0000000000003p+24}}) {
+        double T = 0.0;
+        EXPECT_EQ(ExactShadeFraction(C.Z, 0.0, C.D, T), TFastForm::Undecided) << Hex(C.Z);
+#if WEFT_X87_EXTENDED
+        EXPECT_EQ(TReference<TSoftExtended>::Shade(C.Z, 0.0, C.D),
+                  TReference<long double>::Shade(C.Z, 0.0, C.D));
+#endif
+    }
+    double F = 0.0;
+    EXPECT_EQ(ExactPerspective(16, -0x1.a9d741c61a87cp-55, F), TFastForm::Undecided);
+}
+
 TEST(ExtendedFastTest, RandomInputsAndTies) {
     const TTallies Tally = CheckInputs(20270103, QuickCount);
     Tally.Print();
@@ -524,9 +546,6 @@ TEST(ExtendedFastTest, RandomInputsAndTies) {
     // Inside their ranges the forms decide: what is left undecided is out of range (a
     // channel from the near fraction next to a tie is left to the exact fraction, by design).
     EXPECT_LT(Tally.Channel.Undecided, Tally.Channel.Inputs / 4);
-    // Some quotients came within 2^-30 units of a tie of their 64-bit rounding (a numerator
-    // of few bits over a divisor 2^k (1 + 2^-52), say), and were left to TSoftExtended.
-    EXPECT_GT(Tally.Perspective.NearTies + Tally.Shade.NearTies, 0);
     // The inputs met the ties of each rounding that follows a 64-bit one.
     for (const TTally* T : {&Tally.Perspective, &Tally.ScreenSum, &Tally.Shade, &Tally.Channel}) {
         EXPECT_GT(T->Ties, 0) << T->Name;
