@@ -7,6 +7,9 @@
 #
 #   bench/web-vs-native.sh [ROUNDS [REPS]]    (default 15 rounds of 100 repetitions a case)
 #
+# Then the table of bench/projection-forms.sh: the projection of a point in each form of the
+# 64-bit significand, natively and under node.
+#
 # Many short rounds give steadier ratios on a busy machine than a few long ones: the native
 # SSE2 figures swung by a third from run to run at 5 rounds of 300.
 set -euo pipefail
@@ -77,3 +80,6 @@ END {
         }
     }
 }' "$out"
+
+# The projection alone, in each form of the 64-bit significand.
+bench/projection-forms.sh

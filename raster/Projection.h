@@ -22,5 +22,14 @@ struct TScreenPoint {
 // the eye's plane, EInvalidOp/EOverflow for a value with no 64-bit integer; Color and the
 // result are then left unwritten.
 TScreenPoint ProjectPoint(TVec3 P, TColor& Color);
+// ProjectPoint with its expressions of a 64-bit significand in one form (TExtendedForm), for
+// the tests and the benchmark that compare them; the x87 throws std::invalid_argument where
+// the target has none. ProjectPoint takes the x87 where there is one, the fast form elsewhere.
+TScreenPoint ProjectPointIn(TExtendedForm Form, TVec3 P, TColor& Color);
+// The depth shading of ProjectPoint in the fast form: Color blended toward black by
+// T = (Z - MinZ) / D, D = 1.5 * BoxZ raised to 50, decided from T in doubles (Rounded) or from T
+// worked out exactly (Exact, the channels then blended by BlendColor); Undecided, Color not
+// written, where neither can tell. BoxZ must not be 0.
+TFastForm FastDepthShade(double Z, double MinZ, double BoxZ, TColor& Color);
 
 } // namespace weft

@@ -1,14 +1,17 @@
 #include "raster/Projection.h"
 #include "cloth/SharedState.h"
+#include "geometry/ExtendedReal.h"
 #include "geometry/MathError.h"
 #include "geometry/Rounding.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
 
 namespace weft {
 namespace {
@@ -261,6 +264,82 @@ TEST_F(ProjectionTest, RandomPointsProjectAsTheLibraryRoundingDoes) {
         ASSERT_EQ(ProjectPoint(P, Got), Want) << P.X << " " << P.Y << " " << P.Z;
         ASSERT_EQ(Got, Expected) << P.X << " " << P.Y << " " << P.Z;
     }
+}
+
+// What projecting a point in one form gives: the point and the colour, or the error's kind
+// and message.
+struct TProjectOutcome {
+    TScreenPoint Point;
+    TColor Color = 0;
+    std::string Error;
+
+    friend bool operator==(const TProjectOutcome&, const TProjectOutcome&) = default;
+};
+
+TProjectOutcome ProjectIn(TExtendedForm Form, TVec3 P, TColor Color) {
+    TProjectOutcome O;
+    try {
+        O.Point = ProjectPointIn(Form, P, Color);
+    } catch (const EZeroDivide& E) {
+        O.Error = std::string("zero divide: ") + E.what();
+    } catch (const EOverflow& E) {
+        O.Error = std::string("overflow: ") + E.what();
+    } catch (const EInvalidOp& E) {
+        O.Error = std::string("invalid: ") + E.what();
+    }
+    O.Color = Color;
+    return O;
+}
+
+// The fast form (the projection without an x87) against the exact software routine and, where
+// there is one, the x87: views, centres and boxes of every kind, points of every kind, on
+// the ties of the snapping and of the screen sums.
+TEST_F(ProjectionTest, EveryFormProjectsAlike) {
+    std::mt19937_64 Random(20270103);
+    const auto Uniform = [&](double Low, double High) {
+        return std::uniform_real_distribution<double>(Low, High)(Random);
+    };
+    const auto AnyBits = [&] {
+        const double V = std::bit_cast<double>(Random());
+        return std::isnan(V) ? NaN : V;
+    };
+    std::int64_t Errors = 0;
+    for (int I = 0; I < 100000; ++I) {
+        if (I % 100 == 0) {
+            ViewDistance = I % 300 == 0 ? static_cast<std::int32_t>(Random()) : 300;
+            ScreenCenter = {static_cast<std::int32_t>(Random() % 4000),
+                            static_cast<std::int32_t>(Random() % 3000)};
+            BoxMin.Z = I % 700 == 0 ? AnyBits() : Uniform(-200, 0);
+            BoxSize.Z = I % 500 == 0 ? AnyBits() : (I % 3 == 0 ? 0.0 : Uniform(0, 400));
+        }
+        TVec3 P{Uniform(-2000, 2000), Uniform(-2000, 2000), Uniform(-400, 400)};
+        switch (I % 8) {
+        case 0:
+            P = {std::round(P.X * 2) / 2, std::round(P.Y * 2) / 2, std::round(P.Z * 2) / 2};
+            break;
+        case 1:
+            P.Z = static_cast<double>(ViewDistance) *
+                  (I % 3 == 0 ? 1.0 : -1.0); // F = 1/2, or the eye's plane
+            break;
+        case 2:
+            P = {AnyBits(), AnyBits(), AnyBits()};
+            break;
+        case 3:
+            P.Z = std::nextafter(-static_cast<double>(ViewDistance), P.Z);
+            break;
+        default:
+            break;
+        }
+        const TColor Color = static_cast<TColor>(Random());
+        const TProjectOutcome Soft = ProjectIn(TExtendedForm::Soft, P, Color);
+        const TProjectOutcome Fast = ProjectIn(TExtendedForm::Fast, P, Color);
+        ASSERT_EQ(Fast, Soft) << P.X << " " << P.Y << " " << P.Z << " " << Soft.Error;
+#if WEFT_X87_EXTENDED
+        ASSERT_EQ(ProjectIn(TExtendedForm::X87, P, Color), Soft) << P.X << " " << P.Y << " " << P.Z;
+#endif
+        Errors += Soft.Error.empty() ? 0 : 1;
+    }
+    EXPECT_GT(Errors, 0) << "the errors were compared too";
 }
 
 } // namespace
