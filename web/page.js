@@ -24,6 +24,8 @@
     const Rotations = ['Button5', 'Button6', 'Button8', 'Button9', 'Button10', 'Button11'];
 
     const byId = (Id) => document.getElementById(Id);
+    // A failure to load, in the words shown to the user.
+    class LoadFailure extends Error {}
     const Form = byId('MainForm');
     const Picture = byId('Picture');
     const Canvas = byId('PaintBox1');
@@ -302,9 +304,6 @@
         Notice.textContent = Text;
         Notice.hidden = Text === '';
     }
-
-    // A failure to load, in the words shown to the user.
-    class LoadFailure extends Error {}
 
     // The module's bytes fetched and compiled, streaming where the server names their type.
     async function compileModule(File) {
