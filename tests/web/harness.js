@@ -89,7 +89,7 @@ function isBrowsersOwn(url) {
 // that must act at once; warm, a first navigation of the tab to a file that is not there, so
 // that the page's own load does not include the start of the tab's renderer; beforeLoad, a
 // function given the tab before it opens the page (to slow or cut its requests); ready: false,
-// for a load that is not waited for beyond the document's content. For the test to
+// for a load that is waited for only until the page's load event. For the test to
 // look at: problems, every console error, uncaught exception and failed request of the page;
 // requests, every request it made, in order.
 async function load(session, { query = '', viewport = VIEWPORT, beforePage = null,
@@ -110,7 +110,7 @@ async function load(session, { query = '', viewport = VIEWPORT, beforePage = nul
     page.on('requestfailed', (request) => page.problems.push(`failed: ${request.url()}`));
     if (beforePage) await page.evaluateOnNewDocument(beforePage);
     if (beforeLoad) await beforeLoad(page);
-    await page.goto(`${session.origin}/${query}`, ready ? {} : { waitUntil: 'domcontentloaded' });
+    await page.goto(`${session.origin}/${query}`, ready ? {} : { waitUntil: 'load' });
     if (ready) await waitReady(page);
     return page;
 }
@@ -145,6 +145,31 @@ function waitTicks(page, atLeast) {
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Run in the page before its own script (as load's beforePage): Start clicked in the very task
+// that makes the page ready. Before the page's script the document has no element yet: the
+// whole is watched.
+function startWhenReady() {
+    const watch = new MutationObserver(() => {
+        if (document.documentElement.dataset.ready !== 'true') return;
+        watch.disconnect();
+        document.getElementById('Button1').click();
+    });
+    watch.observe(document, { attributes: true, attributeFilter: ['data-ready'], subtree: true });
+}
+
+// The time of the first frame of a run, once there is one, in ms from the start of the
+// navigation: the page's request.
+function firstFrameTime(page) {
+    return page.evaluate(() => new Promise((resolve) => {
+        const wait = () => {
+            const [mark] = performance.getEntriesByName('weftwork-first-frame');
+            if (mark) resolve(mark.startTime);
+            else setTimeout(wait, 1);
+        };
+        wait();
+    }));
+}
 
 // What axe-core finds wrong with the page as it is now: each violation as its rule and the
 // elements it names. Run through the browser's tools, which the page's policy does not limit.
@@ -209,5 +234,5 @@ async function runSeeded(page, ticks, knockAfterStart) {
 
 module.exports = {
     VIEWPORT, PAGE_DIR, seededRun, open, openLoaded, load, waitReady, click, text, ticks, waitTicks,
-    sleep, canvasHash, runSeeded, missing, accessibilityViolations,
+    sleep, canvasHash, runSeeded, missing, accessibilityViolations, startWhenReady, firstFrameTime,
 };

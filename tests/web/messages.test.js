@@ -38,29 +38,14 @@ async function slowLink(page) {
 }
 
 test('on a slow link the picture says it is loading, and no run command is on', async () => {
-    const page = await web.load(session, { ready: false, beforeLoad: slowLink, beforePage: () => {
-        // Start as soon as it can be, to time the first frame of a run.
-        const watch = new MutationObserver(() => {
-            if (document.documentElement.dataset.ready !== 'true') return;
-            watch.disconnect();
-            document.getElementById('Button1').click();
-        });
-        watch.observe(document, { attributes: true, attributeFilter: ['data-ready'],
-            subtree: true });
-    } });
-    // The document is there and both scripts have run; the module is still on its way.
+    const page = await web.load(session, { ready: false, beforeLoad: slowLink,
+        beforePage: web.startWhenReady });
+    // The document, its style and both scripts are there; the module is still on its way.
     const loading = await notices(page, ['LoadingNotice']);
     const off = await disabled(page, RUN_COMMANDS);
     await page.waitForFunction(() => document.documentElement.dataset.ready === 'true',
         { timeout: 120000 });
-    const firstFrame = await page.evaluate(() => new Promise((resolve) => {
-        const wait = () => {
-            const [mark] = performance.getEntriesByName('weftwork-first-frame');
-            if (mark) resolve(mark.startTime);
-            else setTimeout(wait, 10);
-        };
-        wait();
-    }));
+    const firstFrame = await web.firstFrameTime(page);
     console.log(`# on the slow link, from the page's request to the first frame: ` +
         `${(firstFrame / 1000).toFixed(2)} s`);
     // Two round trips after the page: the page's own files are asked for by the document, and
