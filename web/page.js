@@ -26,7 +26,6 @@
     const byId = (Id) => document.getElementById(Id);
     // A failure to load, in the words shown to the user.
     class LoadFailure extends Error {}
-    const Form = byId('MainForm');
     const Picture = byId('Picture');
     const Canvas = byId('PaintBox1');
     const Context = Canvas.getContext('2d');
