@@ -323,7 +323,7 @@
         }
         try {
             if (typeof WebAssembly.compileStreaming === 'function' &&
-                Response.headers.get('Content-Type') === 'application/wasm') {
+                (Response.headers.get('Content-Type') || '').startsWith('application/wasm')) {
                 return await WebAssembly.compileStreaming(Response);
             }
             return await WebAssembly.compile(await Response.arrayBuffer());

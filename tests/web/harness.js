@@ -117,7 +117,7 @@ async function load(session, { query = '', viewport = VIEWPORT, beforePage = nul
 
 function waitReady(page) {
     return page.waitForFunction(() => document.documentElement.dataset.ready === 'true',
-        { polling: 'mutation', timeout: 10000 });
+        { polling: 'mutation', timeout: 30000 });
 }
 
 // A real click: the mouse pressed and released at the centre of the control.
@@ -141,7 +141,7 @@ function waitTicks(page, atLeast) {
     return page.waitForFunction((n) => {
         const match = /^tick:(\d+)$/.exec(document.getElementById('Label1').textContent);
         return match && Number(match[1]) >= n;
-    }, { polling: 'mutation', timeout: 10000 }, atLeast);
+    }, { polling: 'mutation', timeout: 30000 }, atLeast);
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));

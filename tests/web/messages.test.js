@@ -114,6 +114,16 @@ for (const [name, options, message] of LOAD_FAILURES) {
     });
 }
 
+test('without the page\'s script the picture says, after a while, what to do', async () => {
+    const page = await web.load(session, { ready: false,
+        beforeLoad: replacing('/page.js', { status: 404, body: '' }) });
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('LoadingLong'))
+        .visibility === 'visible', { timeout: 60000 });
+    assert.deepEqual(await notices(page, ['LoadingNotice']), { LoadingNotice: 'Loading ' +
+        'Weftwork…This takes long: if nothing comes, check the connection and reload the page.' });
+    await page.close();
+});
+
 const BAD_SEEDS = [['-1', '-1'], ['abc', 'abc'], ['18446744073709551616', '18446744073709551616'],
     ['2%5E64', '2^64'], ['1e5', '1e5'], ['0x10', '0x10'], ['', ''], ['%2012', ' 12'],
     ['1%202', '1 2']];
