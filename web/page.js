@@ -363,7 +363,8 @@
                 WebAssembly.instantiate(Code, Imports).then(
                     (Instance) => Receive(Instance, Code),
                     (Error) => failLoading(new LoadFailure('Weftwork could not start: its ' +
-                        'module did not fit its script (' + Error.message + '). Reload the page.')));
+                        'module did not fit its script (' + Error.message + '). Reload the ' +
+                        'page.')));
                 return {};
             },
         });

@@ -89,16 +89,23 @@ function replacing(file, reply) {
     };
 }
 
+// What the user is told, whole; the browser's own words in parentheses aside.
+const exactly = (text) => new RegExp(`^${text.replace(/[.()^$]/g, '\\$&')
+    .replace('<why>', '\\(.+\\)')}$`);
 const LOAD_FAILURES = [
     ['the module missing', { beforeLoad: replacing('/weftwork.wasm', { status: 404, body: '' }) },
-        /^Weftwork could not be loaded: the page could not fetch its module, weftwork\.wasm \(HTTP 404\)\. .*reload the page\.$/],
+        'Weftwork could not be loaded: the page could not fetch its module, weftwork.wasm ' +
+        '(HTTP 404). Check the connection and reload the page.'],
     ['the module not WebAssembly', { beforeLoad: replacing('/weftwork.wasm',
         { status: 200, contentType: 'application/wasm', body: 'not a module' }) },
-        /^Weftwork could not start: this browser could not compile its WebAssembly module .*Reload the page, or open it in a current browser with WebAssembly\.$/],
+        'Weftwork could not start: this browser could not compile its WebAssembly module ' +
+        'weftwork.wasm <why>. Reload the page, or open it in a current browser with WebAssembly.'],
     ['its script missing', { beforeLoad: replacing('/weftwork.js', { status: 404, body: '' }) },
-        /^Weftwork could not be loaded: the page could not fetch its script weftwork\.js\. .*reload the page\.$/],
+        'Weftwork could not be loaded: the page could not fetch its script weftwork.js. Check ' +
+        'the connection and reload the page.'],
     ['no WebAssembly in the browser', { beforePage: () => { delete window.WebAssembly; } },
-        /^Weftwork needs WebAssembly, .*Open the page in a current browser with WebAssembly turned on\.$/],
+        'Weftwork needs WebAssembly, which this browser lacks or has turned off. Open the page ' +
+        'in a current browser with WebAssembly turned on.'],
 ];
 
 for (const [name, options, message] of LOAD_FAILURES) {
@@ -107,7 +114,7 @@ for (const [name, options, message] of LOAD_FAILURES) {
         await page.waitForFunction(() => !document.getElementById('Failure').hidden,
             { timeout: 20000 });
         const shown = await notices(page, ['LoadingNotice', 'FailureText']);
-        assert.match(shown.FailureText || '', message);
+        assert.match(shown.FailureText || '', exactly(message));
         assert.equal(shown.LoadingNotice, null, 'no longer loading');
         assert.deepEqual(await disabled(page, RUN_COMMANDS), RUN_COMMANDS);
         await page.close();
@@ -120,7 +127,8 @@ test('without the page\'s script the picture says, after a while, what to do', a
     await page.waitForFunction(() => getComputedStyle(document.getElementById('LoadingLong'))
         .visibility === 'visible', { timeout: 60000 });
     assert.deepEqual(await notices(page, ['LoadingNotice']), { LoadingNotice: 'Loading ' +
-        'Weftwork…This takes long: if nothing comes, check the connection and reload the page.' });
+        'Weftwork…This takes long: if nothing comes, check the connection and reload the ' +
+        'page.' });
     await page.close();
 });
 
@@ -156,8 +164,9 @@ test('a cloth that leaves the picture halts the run, and the page says so until 
         await page.setViewport({ width: 320, height: 480, deviceScaleFactor: 1 });
         await page.waitForFunction(() => !document.getElementById('HaltNotice').hidden,
             { timeout: 10000 });
-        assert.match((await notices(page, ['HaltNotice'])).HaltNotice,
-            /^The cloth left the picture, .*Start to begin again, or make the picture larger\.$/);
+        assert.deepEqual(await notices(page, ['HaltNotice']), { HaltNotice: 'The cloth left ' +
+            'the picture, so the run has halted. Press Stop and then Start to begin again, or ' +
+            'make the picture larger.' });
         await web.click(page, 'Button3');
         assert.deepEqual(await notices(page, ['HaltNotice']), { HaltNotice: null });
         // A new cloth is built for the picture it is in.
