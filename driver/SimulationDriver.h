@@ -29,6 +29,12 @@ public:
     virtual void SetAvailable(TCommand Command, bool Available) = 0;
 };
 
+// What a shell that talks to its user says while a run is held because the cloth left the view
+// box. The window keeps that halt silent; the page, which may open on any screen, says it.
+inline constexpr char LeftViewText[] =
+    "The cloth left the picture, so the run has halted. Press Stop and then Start to begin "
+    "again, or make the picture larger.";
+
 // "tick:" and the count, no blank after the colon.
 std::string TickText(std::int32_t Count);
 // "balance:" and MaxStep x 1000 rounded to the nearest integer, ties to even. Throws EInvalidOp

@@ -105,6 +105,9 @@ EMSCRIPTEN_KEEPALIVE const char* weft_tick_text() {
 EMSCRIPTEN_KEEPALIVE const char* weft_balance_text() {
     return Shell().BalanceLabel().c_str();
 }
+EMSCRIPTEN_KEEPALIVE const char* weft_notice_text() {
+    return Shell().Notice().c_str();
+}
 EMSCRIPTEN_KEEPALIVE const char* weft_failure_text() {
     return Shell().TakeFailure().c_str();
 }

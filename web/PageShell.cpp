@@ -6,6 +6,7 @@
 #include "raster/Renderer.h"
 
 #include <exception>
+#include <new>
 
 namespace weft {
 
@@ -62,6 +63,13 @@ void TPageShell::Fail(const char* Message) {
     }
 }
 
+void TPageShell::SetNotice(const char* Text) {
+    if (NoticeText != Text) {
+        NoticeText = Text;
+        Changes |= NoticeChanged;
+    }
+}
+
 const std::string& TPageShell::TakeFailure() {
     FailureTaken.clear();
     FailureTaken.swap(Failure);
@@ -73,11 +81,22 @@ std::uint32_t TPageShell::Resize(std::int32_t NewWidth, std::int32_t NewHeight) 
         PaintWidth = NewWidth;
         PaintHeight = NewHeight;
         // The canvas is cleared by its new size: it shows the background until a frame comes.
-        Frame.clear();
+        Frame = {};
         Width = 0;
         Height = 0;
         Changes |= FrameChanged;
-        CreateFrameBuffers(NewWidth, NewHeight);
+        // The frame's RGBA bytes are held from here on, so that a size that fits here fits in
+        // every frame.
+        try {
+            CreateFrameBuffers(NewWidth, NewHeight);
+            Frame.reserve(static_cast<std::size_t>(FrameBuffer->Width) *
+                          static_cast<std::size_t>(FrameBuffer->Height) * 4u);
+        } catch (const std::bad_alloc&) {
+            ReleaseFrameBuffers();
+            Frame = {};
+            Changes |= SizeRefused;
+            return;
+        }
         // The window's box is painted after a resize, and a paint redraws the mesh.
         RedrawFrame(*this);
     });
@@ -87,28 +106,48 @@ std::uint32_t TPageShell::Start(TRunSeed Seed) {
     return Guarded([&] {
         FailureShown = false;
         Failure.clear();
+        SetNotice("");
         StartCommand(*this, Seed);
     });
 }
 
 std::uint32_t TPageShell::Knock() {
-    return Guarded([this] { KnockCommand(*this); });
+    return Guarded([this] {
+        SetNotice("");
+        KnockCommand(*this);
+    });
 }
 
 std::uint32_t TPageShell::Stop() {
-    return Guarded([this] { StopCommand(*this); });
+    return Guarded([this] {
+        SetNotice("");
+        StopCommand(*this);
+    });
 }
 
 std::uint32_t TPageShell::Pause() {
-    return Guarded([this] { PauseCommand(*this); });
+    return Guarded([this] {
+        SetNotice("");
+        PauseCommand(*this);
+    });
 }
 
 std::uint32_t TPageShell::Step() {
-    return Guarded([this] { StepCommand(*this); });
+    return Guarded([this] {
+        SetNotice("");
+        StepCommand(*this);
+    });
 }
 
 std::uint32_t TPageShell::Tick() {
-    return Guarded([this] { TimerTick(*this); });
+    return Guarded([this] {
+        const bool WasRunning = !Halted;
+        TimerTick(*this);
+        // Only the view-box test halts a run inside a tick that completes.
+        if (WasRunning && Halted) {
+            SetNotice(LeftViewText);
+        }
+    });
 }
 
 std::uint32_t TPageShell::Rotate(TRotation Button) {

@@ -20,6 +20,8 @@ enum TPageChange : std::uint32_t {
     TextsChanged = 2,
     AvailabilityChanged = 4,
     FailureToShow = 8,
+    NoticeChanged = 16, // the notice beside the picture: LeftViewText, or none
+    SizeRefused = 32,   // no memory for a picture of that size: the shell now has none
 };
 
 // The pixels of Source, rows from the top, as the bytes red, green, blue and an opaque alpha:
@@ -32,6 +34,8 @@ public:
 
     // The commands of the page. Each one returns what it changed (TPageChange bits), and none
     // throws: a failure halts the run as in the window, and the first of a run is kept to show.
+    // A size whose buffers find no memory is refused (SizeRefused) rather than failed: the run
+    // goes on undrawn until a size that fits comes.
     std::uint32_t Resize(std::int32_t PaintWidth, std::int32_t PaintHeight);
     std::uint32_t Start(TRunSeed Seed);
     std::uint32_t Knock();
@@ -56,6 +60,9 @@ public:
     std::int32_t FrameHeight() const { return Height; }
     const std::string& TickLabel() const { return TickLabelText; }
     const std::string& BalanceLabel() const { return BalanceLabelText; }
+    // LeftViewText from the tick that halted the run by the view-box test until the next run
+    // command; empty otherwise.
+    const std::string& Notice() const { return NoticeText; }
     // One bit a command, 1 << TCommand.
     std::uint32_t Available() const { return AvailableBits; }
     // The failure of this run not yet shown; empty once taken. Valid until the next take.
@@ -71,6 +78,7 @@ public:
 private:
     template <typename TAction> std::uint32_t Guarded(TAction&& Action);
     void Fail(const char* Message);
+    void SetNotice(const char* Text);
 
     std::int32_t PaintWidth = 0;
     std::int32_t PaintHeight = 0;
@@ -83,6 +91,7 @@ private:
     std::int32_t Height = 0;
     std::string TickLabelText = "tick";
     std::string BalanceLabelText = "deviation";
+    std::string NoticeText;
     std::uint32_t AvailableBits = 0;
     std::string Failure;
     std::string FailureTaken;

@@ -1,5 +1,8 @@
 // Weftwork's page: chooses and loads the module, wires the window's controls to it, puts each
-// frame on the canvas and runs the 10 ms timer while the page is visible.
+// frame on the canvas and runs the 10 ms timer while the page is visible. It sizes the picture
+// to the page, and says in words what is going on where the picture alone cannot: loading, a
+// seed it cannot use, a picture too large for memory, a run halted by the cloth leaving the
+// picture, and failures.
 'use strict';
 
 (function () {
@@ -8,10 +11,9 @@
     const SimdProbe = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2,
         1, 0, 10, 10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11]);
     const TimerInterval = 10; // ms
-    // The picture's distance to the client area's edges: left 88 and right 7, top 8 and bottom 11.
-    const PaintMargin = { width: 95, height: 19 };
     // What a call into the module changed.
-    const FrameChanged = 1, TextsChanged = 2, AvailabilityChanged = 4, FailureToShow = 8;
+    const FrameChanged = 1, TextsChanged = 2, AvailabilityChanged = 4, FailureToShow = 8,
+        NoticeChanged = 16, SizeRefused = 32;
     // The module's lists of controls, read when it is ready (readLists): the control of each bit
     // of the commands' availability, the focus order and the rotation buttons in its order.
     let Commands = [];
@@ -22,9 +24,16 @@
     const PageStops = ['Shape1', 'PaintBox1'];
 
     const byId = (Id) => document.getElementById(Id);
-    const Form = byId('MainForm');
+    // A failure to load, in the words shown to the user.
+    class LoadFailure extends Error {}
+    const Picture = byId('Picture');
     const Canvas = byId('PaintBox1');
     const Context = Canvas.getContext('2d');
+    // Asked for first, before anything else is done: the module is the largest file.
+    const ModuleName = typeof WebAssembly === 'object' && WebAssembly.validate(SimdProbe)
+        ? 'weftwork' : 'weftwork-scalar';
+    const Compiled = compileModule(ModuleName + '.wasm');
+    Compiled.catch(() => {}); // reported where it is awaited
     const Seed = seedOfAddress();
 
     let Module = null;
@@ -36,17 +45,27 @@
     // What the user did before the module was ready, handed to it then.
     let LogoToggles = 0;
 
-    // ?seed=N, 0 <= N < 2^64 in decimal: every Start replays the same run.
+    // ?seed=N, 0 <= N < 2^64 in decimal: every Start replays the same run. A value that is not
+    // one is named on the page, and the runs are seeded from the clock.
     function seedOfAddress() {
         const Text = new URLSearchParams(location.search).get('seed');
-        if (Text === null || !/^[0-9]{1,20}$/.test(Text)) {
+        if (Text === null) {
             return null;
         }
-        const Value = BigInt(Text);
-        if (Value >= (1n << 64n)) {
-            return null;
+        if (/^[0-9]{1,20}$/.test(Text)) {
+            const Value = BigInt(Text);
+            if (Value < (1n << 64n)) {
+                return { low: Number(Value & 0xFFFFFFFFn), high: Number(Value >> 32n) };
+            }
         }
-        return { low: Number(Value & 0xFFFFFFFFn), high: Number(Value >> 32n) };
+        showNotice('SeedNotice', seedIgnoredText(Text));
+        return null;
+    }
+
+    function seedIgnoredText(Text) {
+        const Shown = Text.length > 40 ? Text.slice(0, 40) + '…' : Text;
+        return 'seed ignored: "' + Shown + '" is not a whole number below 2^64 in decimal ' +
+            'digits, so each Start takes its seed from the clock.';
     }
 
     // The texts of a list the module exports item by item, up to its null.
@@ -85,15 +104,18 @@
     // changed. Before the module is ready, and after it stopped, nothing happens.
     function run(Command, ...Args) {
         if (Module === null) {
-            return;
+            return 0;
         }
         try {
-            show(Module[Command](...Args));
+            const Changes = Module[Command](...Args);
+            show(Changes);
+            return Changes;
         } catch (Error) {
             // The module itself stopped (out of memory): it can take no more commands.
             stopTimer();
             Module = null;
-            showFailure(String(Error && Error.message ? Error.message : Error));
+            showFailure(moduleStoppedText(Error));
+            return 0;
         }
     }
 
@@ -107,6 +129,9 @@
         }
         if (Changes & AvailabilityChanged) {
             showAvailability();
+        }
+        if (Changes & NoticeChanged) {
+            showNotice('HaltNotice', textAt(Module._weft_notice_text()));
         }
         if (Changes & FailureToShow) {
             showFailure(textAt(Module._weft_failure_text()));
@@ -188,21 +213,55 @@
         }
     }
 
-    // The picture follows the client area on all four sides, in whole pixels; its pixels are
-    // its CSS pixels. The buffers are made anew at the new size, and the frame redrawn.
+    // The picture fills the room the page's arrangement gives it, in whole pixels, but is never
+    // taller than wide: the cloth is sized from the picture's height, and the widest, the
+    // "water" cloth, spans about 0.77 of the height at Start and a little more once knocked.
+    // A picture at least as wide as high keeps every cloth inside it. Its pixels are its CSS
+    // pixels.
+    function pictureRoom() {
+        const Width = Math.max(Math.floor(Picture.clientWidth), 1);
+        const Height = Math.max(Math.min(Math.floor(Picture.clientHeight), Width), 1);
+        return { width: Width, height: Height };
+    }
+
+    // The buffers are made anew at the new size, and the frame redrawn.
     function followSize() {
-        const Width = Math.max(Form.clientWidth - PaintMargin.width, 1);
-        const Height = Math.max(Form.clientHeight - PaintMargin.height, 1);
-        if (Width === PaintSize.width && Height === PaintSize.height) {
+        const Room = pictureRoom();
+        if (Room.width === PaintSize.width && Room.height === PaintSize.height) {
             return;
         }
-        PaintSize = { width: Width, height: Height };
+        PaintSize = Room;
+        resizePicture(Room.width, Room.height);
+    }
+
+    function sizeCanvas(Width, Height) {
         Canvas.style.width = Width + 'px';
         Canvas.style.height = Height + 'px';
         Canvas.width = Width;
         Canvas.height = Height;
         Frame = null;
-        run('_weft_resize', Width, Height);
+    }
+
+    // Where the module finds no memory for a picture of the size, the picture is made smaller,
+    // a tenth at a time in each direction, until it fits, and the page says so.
+    function resizePicture(Width, Height) {
+        let Kept = { width: Width, height: Height };
+        sizeCanvas(Width, Height);
+        if (Module === null) {
+            return;
+        }
+        while (run('_weft_resize', Kept.width, Kept.height) & SizeRefused) {
+            if (Module === null || (Kept.width === 1 && Kept.height === 1)) {
+                return;
+            }
+            Kept = { width: Math.max(Math.floor(Kept.width * 0.9), 1),
+                height: Math.max(Math.floor(Kept.height * 0.9), 1) };
+            sizeCanvas(Kept.width, Kept.height);
+        }
+        showNotice('SizeNotice', Kept.width === Width && Kept.height === Height ? ''
+            : `A picture of ${Width} x ${Height} pixels needs more memory than the browser ` +
+              `gives this page, so the page shows a smaller one that fits: ${Kept.width} x ` +
+              `${Kept.height} pixels. A smaller window gives a picture that fills it.`);
     }
 
     function colorOfSwatch() {
@@ -254,19 +313,95 @@
         byId('FailureOk').addEventListener('click', () => {
             byId('Failure').hidden = true;
         });
-        new ResizeObserver(followSize).observe(Form);
+        new ResizeObserver(followSize).observe(Picture);
         document.addEventListener('visibilitychange', followVisibility);
         followSize();
     }
 
-    function loadScript(Source) {
+    // What the page says beside the picture; an empty text takes the notice away.
+    function showNotice(Id, Text) {
+        const Notice = byId(Id);
+        Notice.textContent = Text;
+        Notice.hidden = Text === '';
+    }
+
+    // The module's bytes fetched and compiled, streaming where the server names their type.
+    async function compileModule(File) {
+        if (typeof WebAssembly !== 'object') {
+            throw new LoadFailure('Weftwork needs WebAssembly, which this browser lacks or has ' +
+                'turned off. Open the page in a current browser with WebAssembly turned on.');
+        }
+        let Response;
+        try {
+            Response = await fetch(File);
+        } catch (Error) {
+            Response = null;
+        }
+        if (Response === null || !Response.ok) {
+            throw new LoadFailure('Weftwork could not be loaded: the page could not fetch its ' +
+                'module, ' + File + (Response ? ' (HTTP ' + Response.status + ')' : '') +
+                '. Check the connection and reload the page.');
+        }
+        try {
+            if (typeof WebAssembly.compileStreaming === 'function' &&
+                (Response.headers.get('Content-Type') || '').startsWith('application/wasm')) {
+                return await WebAssembly.compileStreaming(Response);
+            }
+            return await WebAssembly.compile(await Response.arrayBuffer());
+        } catch (Error) {
+            throw new LoadFailure('Weftwork could not start: this browser could not compile ' +
+                'its WebAssembly module ' + File + ' (' + Error.message + '). Reload the page, ' +
+                'or open it in a current browser with WebAssembly.');
+        }
+    }
+
+    // The module's script is loaded by the page after this one: deferred as this one is, it has
+    // run when the document's content is loaded.
+    function moduleScript() {
         return new Promise((Resolve, Reject) => {
-            const Script = document.createElement('script');
-            Script.src = Source;
-            Script.onload = Resolve;
-            Script.onerror = () => Reject(new Error('The page could not load ' + Source + '.'));
-            document.head.appendChild(Script);
+            const Ready = () => {
+                if (typeof WeftworkModule === 'function') {
+                    Resolve(WeftworkModule);
+                } else {
+                    Reject(new LoadFailure('Weftwork could not be loaded: the page could not ' +
+                        'fetch its script weftwork.js. Check the connection and reload the page.'));
+                }
+            };
+            if (document.readyState === 'complete') {
+                Ready();
+            } else {
+                document.addEventListener('DOMContentLoaded', Ready, { once: true });
+            }
         });
+    }
+
+    // The module made from the compiled bytes, not fetched again by its script.
+    async function instantiate() {
+        const Factory = await moduleScript();
+        const Code = await Compiled;
+        return Factory({
+            instantiateWasm(Imports, Receive) {
+                WebAssembly.instantiate(Code, Imports).then(
+                    (Instance) => Receive(Instance, Code),
+                    (Error) => failLoading(new LoadFailure('Weftwork could not start: its ' +
+                        'module did not fit its script (' + Error.message + '). Reload the ' +
+                        'page.')));
+                return {};
+            },
+        });
+    }
+
+    function moduleStoppedText(Error) {
+        return 'Weftwork stopped: its module failed (' +
+            String(Error && Error.message ? Error.message : Error) +
+            '), most likely for want of memory. Reload the page, in a smaller window if it ' +
+            'happens again.';
+    }
+
+    function failLoading(Error) {
+        showNotice('LoadingNotice', '');
+        showFailure(Error instanceof LoadFailure ? Error.message
+            : 'Weftwork could not be loaded (' + Error.message + '). Reload the page.');
     }
 
     // The logo, decoded by the browser, as RGBA pixels; null where it cannot be had.
@@ -288,9 +423,7 @@
     }
 
     async function load() {
-        const Name = WebAssembly.validate(SimdProbe) ? 'weftwork' : 'weftwork-scalar';
-        const [Logo] = await Promise.all([decodeLogo(), loadScript(Name + '.js')]);
-        const Loaded = await WeftworkModule();
+        const [Logo, Loaded] = await Promise.all([decodeLogo(), instantiate()]);
         if (Logo !== null) {
             const Room = Loaded._weft_logo_room(Logo.width, Logo.height);
             if (Room !== 0) {
@@ -300,19 +433,20 @@
         }
         Module = Loaded;
         readLists();
-        document.documentElement.dataset.module = Name;
+        document.documentElement.dataset.module = ModuleName;
         // What was chosen before the module was there.
         run('_weft_normals', byId('CheckBox1').checked ? 1 : 0);
         run('_weft_color', ...colorOfSwatch());
         for (; LogoToggles > 0; LogoToggles--) {
             run('_weft_toggle_logo');
         }
-        run('_weft_resize', PaintSize.width, PaintSize.height);
+        resizePicture(PaintSize.width, PaintSize.height);
         showAvailability();
+        showNotice('LoadingNotice', '');
         document.documentElement.dataset.ready = 'true';
         followVisibility();
     }
 
     wireControls();
-    load().catch((Error) => showFailure(Error.message));
+    load().catch(failLoading);
 })();

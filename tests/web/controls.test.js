@@ -7,26 +7,29 @@ const assert = require('node:assert/strict');
 const web = require('./harness.js');
 
 // Id, words (null: the items of the module's material list), left and top in the window's
-// client area, and the accessible name (a pattern where the page chooses the words).
+// client area, and the accessible name (a pattern where the page chooses the words). The
+// window's places, but for the targets smaller than 24 x 24 pixels there (the list, the swatch,
+// the rotation buttons and the check box): grown to 24 pixels, the rotation buttons in two rows
+// of three, and what follows them moved down.
 const CONTROLS = [
     ['Button1', 'Start', 8, 8, /^Start$/],
     ['Button2', 'Knock', 8, 40, /^Knock$/],
     ['Button3', 'Stop', 8, 72, /^Stop$/],
     ['Button4', 'Pause', 8, 104, /^Pause$/],
     ['Button7', 'step', 8, 136, /^step\b/],
-    ['ComboBox1', null, 8, 176, /\S/],
-    ['Label3', 'Color:', 8, 208, null],
-    ['Shape1', '', 56, 208, /^Colou?r$/i],
-    ['Label4', 'rotate', 8, 232, null],
-    ['Button5', 'y+', 48, 232, /\by\b.*\bplus\b/i],
-    ['Button6', 'y-', 64, 232, /\by\b.*\bminus\b/i],
-    ['Button8', 'z+', 48, 248, /\bz\b.*\bplus\b/i],
-    ['Button9', 'z-', 64, 248, /\bz\b.*\bminus\b/i],
-    ['Button10', 'x+', 48, 264, /\bx\b.*\bplus\b/i],
-    ['Button11', 'x-', 64, 264, /\bx\b.*\bminus\b/i],
-    ['CheckBox1', 'N', 8, 256, /^N\b/],
-    ['Label2', 'deviation', 8, 304, null],
-    ['Label1', 'tick', 8, 320, null],
+    ['ComboBox1', null, 8, 168, /\S/],
+    ['Label3', 'Color:', 8, 196, null],
+    ['Shape1', '', 56, 196, /^Colou?r$/i],
+    ['Label4', 'rotate', 8, 224, null],
+    ['Button5', 'y+', 8, 240, /\by\b.*\bplus\b/i],
+    ['Button6', 'y-', 8, 265, /\by\b.*\bminus\b/i],
+    ['Button8', 'z+', 33, 240, /\bz\b.*\bplus\b/i],
+    ['Button9', 'z-', 33, 265, /\bz\b.*\bminus\b/i],
+    ['Button10', 'x+', 58, 240, /\bx\b.*\bplus\b/i],
+    ['Button11', 'x-', 58, 265, /\bx\b.*\bminus\b/i],
+    ['CheckBox1', 'N', 8, 293, /^N\b/],
+    ['Label2', 'deviation', 8, 318, null],
+    ['Label1', 'tick', 8, 332, null],
     ['PaintBox1', '', 88, 8, /logo/i],
 ];
 
@@ -72,12 +75,11 @@ function shown(id) {
     });
 }
 
-// The control's left and top. The window's check box is one control 17 pixels high with its box
-// in the middle: the page's box is placed by that middle.
+// The control's left and top.
 function place(id) {
     return page.$eval(`#${id}`, (element) => {
         const r = element.getBoundingClientRect();
-        return [r.left, element.type === 'checkbox' ? r.top + r.height / 2 - 17 / 2 : r.top];
+        return [r.left, r.top];
     });
 }
 

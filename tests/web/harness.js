@@ -19,7 +19,8 @@ const VIEWPORT = { width: 536, height: 348, deviceScaleFactor: 1 };
 function missing() {
     const missing = [];
     if (!fs.existsSync(CHROMIUM)) missing.push(`${CHROMIUM} (Debian's chromium)`);
-    if (!fs.existsSync(path.join(__dirname, 'node_modules', 'puppeteer-core')))
+    if (!fs.existsSync(path.join(__dirname, 'node_modules', 'puppeteer-core')) ||
+        !fs.existsSync(path.join(__dirname, 'node_modules', 'axe-core')))
         missing.push(`${path.join(__dirname, 'node_modules')} (npm ci in tests/web)`);
     return missing;
 }
@@ -86,11 +87,13 @@ function isBrowsersOwn(url) {
 // A new tab on the page, once the module is ready. Options: query, the address's query
 // ('?seed=N'); viewport; beforePage, a script run in the page before the page's own, for a test
 // that must act at once; warm, a first navigation of the tab to a file that is not there, so
-// that the page's own load does not include the start of the tab's renderer. For the test to
+// that the page's own load does not include the start of the tab's renderer; beforeLoad, a
+// function given the tab before it opens the page (to slow or cut its requests); ready: false,
+// for a load that is waited for only until the page's load event. For the test to
 // look at: problems, every console error, uncaught exception and failed request of the page;
 // requests, every request it made, in order.
 async function load(session, { query = '', viewport = VIEWPORT, beforePage = null,
-    warm = false } = {}) {
+    warm = false, ready = true, beforeLoad = null } = {}) {
     const page = await session.browser.newPage();
     await page.setViewport(viewport);
     if (warm) await page.goto(`${session.origin}/not-the-page`);
@@ -106,14 +109,15 @@ async function load(session, { query = '', viewport = VIEWPORT, beforePage = nul
     });
     page.on('requestfailed', (request) => page.problems.push(`failed: ${request.url()}`));
     if (beforePage) await page.evaluateOnNewDocument(beforePage);
-    await page.goto(`${session.origin}/${query}`);
-    await waitReady(page);
+    if (beforeLoad) await beforeLoad(page);
+    await page.goto(`${session.origin}/${query}`, ready ? {} : { waitUntil: 'load' });
+    if (ready) await waitReady(page);
     return page;
 }
 
 function waitReady(page) {
     return page.waitForFunction(() => document.documentElement.dataset.ready === 'true',
-        { polling: 'mutation', timeout: 10000 });
+        { polling: 'mutation', timeout: 30000 });
 }
 
 // A real click: the mouse pressed and released at the centre of the control.
@@ -137,10 +141,45 @@ function waitTicks(page, atLeast) {
     return page.waitForFunction((n) => {
         const match = /^tick:(\d+)$/.exec(document.getElementById('Label1').textContent);
         return match && Number(match[1]) >= n;
-    }, { polling: 'mutation', timeout: 10000 }, atLeast);
+    }, { polling: 'mutation', timeout: 30000 }, atLeast);
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Run in the page before its own script (as load's beforePage): Start clicked in the very task
+// that makes the page ready. Before the page's script the document has no element yet: the
+// whole is watched.
+function startWhenReady() {
+    const watch = new MutationObserver(() => {
+        if (document.documentElement.dataset.ready !== 'true') return;
+        watch.disconnect();
+        document.getElementById('Button1').click();
+    });
+    watch.observe(document, { attributes: true, attributeFilter: ['data-ready'], subtree: true });
+}
+
+// The time of the first frame of a run, once there is one, in ms from the start of the
+// navigation: the page's request.
+function firstFrameTime(page) {
+    return page.evaluate(() => new Promise((resolve) => {
+        const wait = () => {
+            const [mark] = performance.getEntriesByName('weftwork-first-frame');
+            if (mark) resolve(mark.startTime);
+            else setTimeout(wait, 1);
+        };
+        wait();
+    }));
+}
+
+// What axe-core finds wrong with the page as it is now: each violation as its rule and the
+// elements it names. Run through the browser's tools, which the page's policy does not limit.
+async function accessibilityViolations(page) {
+    if (!(await page.evaluate(() => typeof window.axe === 'object'))) {
+        await page.evaluate(fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8'));
+    }
+    return page.evaluate(async () => (await window.axe.run(document)).violations.map((v) =>
+        `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+}
 
 // The FNV-1a 64 hash of the desktop's tests over the canvas's pixels, taken in the page: over
 // R, G, B of every pixel of the area at the top-left given (the whole canvas unless given), row
@@ -195,5 +234,5 @@ async function runSeeded(page, ticks, knockAfterStart) {
 
 module.exports = {
     VIEWPORT, PAGE_DIR, seededRun, open, openLoaded, load, waitReady, click, text, ticks, waitTicks,
-    sleep, canvasHash, runSeeded, missing,
+    sleep, canvasHash, runSeeded, missing, accessibilityViolations, startWhenReady, firstFrameTime,
 };

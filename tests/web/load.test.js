@@ -23,28 +23,7 @@ test.after(() => session.close());
 // that is not there, takes the renderer's start-up), with Start clicked in the very task that
 // makes the page ready: what is timed is the page's own work, not the test's round trips.
 function loadAndStart() {
-    return web.load(session, { warm: true, beforePage: () => {
-        // Before the page's script, the document has no element yet: the whole is watched.
-        const watch = new MutationObserver(() => {
-            if (document.documentElement.dataset.ready !== 'true') return;
-            watch.disconnect();
-            document.getElementById('Button1').click();
-        });
-        watch.observe(document, { attributes: true, attributeFilter: ['data-ready'],
-            subtree: true });
-    } });
-}
-
-// The mark's time counts from the start of the navigation: the page's request.
-function firstFrameTime(page) {
-    return page.evaluate(() => new Promise((resolve) => {
-        const wait = () => {
-            const [mark] = performance.getEntriesByName('weftwork-first-frame');
-            if (mark) resolve(mark.startTime);
-            else setTimeout(wait, 1);
-        };
-        wait();
-    }));
+    return web.load(session, { warm: true, beforePage: web.startWhenReady });
 }
 
 test('the first frame of a run reaches the canvas, timed from the request', async () => {
@@ -53,7 +32,7 @@ test('the first frame of a run reaches the canvas, timed from the request', asyn
     const times = [];
     for (let load = 0; load < LOADS; ++load) {
         const page = await loadAndStart();
-        times.push(await firstFrameTime(page));
+        times.push(await web.firstFrameTime(page));
         assert.deepEqual(page.problems, []);
         await page.close();
     }
@@ -63,7 +42,7 @@ test('the first frame of a run reaches the canvas, timed from the request', asyn
 
 test('the files the page loads are under 300 KB, with one module', async () => {
     const page = await loadAndStart();
-    await firstFrameTime(page);
+    await web.firstFrameTime(page);
     const files = page.requests.map((request) => {
         const name = new URL(request.url()).pathname;
         return name.endsWith('/') ? `${name}index.html` : name;

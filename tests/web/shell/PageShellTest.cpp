@@ -99,12 +99,49 @@ TEST_F(PageShellRunTest, AResizeRedrawsAnExistingMeshAtTheNewSize) {
     EXPECT_EQ(400, Shell.FrameHeight());
 }
 
-TEST_F(PageShellRunTest, ASizeWithoutMemoryFailsWithoutThrowing) {
+// The page makes the picture smaller until it fits: a run goes on undrawn meanwhile, and
+// nothing is failed or halted.
+TEST_F(PageShellRunTest, ASizeWithoutMemoryIsRefusedWithoutThrowingOrHalting) {
+    Shell.Resize(441, 329);
     Shell.Start(std::uint64_t{1});
-    EXPECT_EQ(FailureToShow, Shell.Resize(std::numeric_limits<std::int32_t>::max(),
-                                          std::numeric_limits<std::int32_t>::max()) &
-                                 FailureToShow);
+    EXPECT_EQ(FrameChanged | SizeRefused, Shell.Resize(std::numeric_limits<std::int32_t>::max(),
+                                                       std::numeric_limits<std::int32_t>::max()));
+    EXPECT_FALSE(Halted);
+    EXPECT_EQ(0, Shell.FrameWidth());
+    EXPECT_EQ(TextsChanged, Shell.Tick());
+    EXPECT_EQ(FrameChanged, Shell.Resize(441, 329));
+    EXPECT_EQ(FrameChanged | TextsChanged, Shell.Tick());
+    EXPECT_EQ(440, Shell.FrameWidth());
+}
+
+// A tick whose substeps find the cloth outside the view box tells the page so, until the next
+// run command; a halt by Pause, by step or by a failure does not.
+TEST_F(PageShellRunTest, AClothThatLeavesThePictureIsNoticedUntilTheNextRunCommand) {
+    Shell.Resize(441, 329);
+    Shell.Start(std::uint64_t{1});
+    Shell.Knock();
+    EXPECT_EQ(0u, Shell.Tick() & NoticeChanged);
+    Mesh->Position.X = 1000.0; // the first node of the top row, far right of the picture
+    EXPECT_EQ(NoticeChanged, Shell.Tick() & NoticeChanged);
     EXPECT_TRUE(Halted);
+    EXPECT_EQ(LeftViewText, Shell.Notice());
+    EXPECT_EQ(0u, Shell.Tick() & NoticeChanged);
+    EXPECT_EQ(LeftViewText, Shell.Notice());
+    // Pause resumes the run, the cloth is still out, and the next tick says it again.
+    EXPECT_EQ(NoticeChanged, Shell.Pause() & NoticeChanged);
+    EXPECT_EQ("", Shell.Notice());
+    EXPECT_EQ(NoticeChanged, Shell.Tick() & NoticeChanged);
+    EXPECT_EQ(NoticeChanged, Shell.Stop() & NoticeChanged);
+    EXPECT_EQ("", Shell.Notice());
+
+    Shell.Start(std::uint64_t{1});
+    Shell.Pause();
+    EXPECT_EQ(0u, Shell.Tick() & NoticeChanged);
+    EXPECT_EQ(0u, Shell.Step() & NoticeChanged);
+    Shell.Pause();
+    Mesh->Position.Z = std::numeric_limits<double>::max();
+    EXPECT_EQ(FailureToShow, Shell.Tick() & (FailureToShow | NoticeChanged));
+    EXPECT_EQ("", Shell.Notice());
 }
 
 } // namespace
