@@ -279,7 +279,7 @@
         byId('Button4').addEventListener('click', () => run('_weft_pause'));
         byId('Button7').addEventListener('click', () => run('_weft_step'));
         // A rotation button turns by its place in the module's list.
-        Form.addEventListener('click', (Event) => {
+        byId('Controls').addEventListener('click', (Event) => {
             const Button = Rotations.indexOf(Event.target.id);
             if (Button >= 0) {
                 run('_weft_rotate', Button);

@@ -116,14 +116,18 @@ async function loadPage() {
     let module = null;
     let ready = null;
     const documentElement = new Element('html');
+    const contentLoaded = [];
     const document = {
         activeElement: null,
         visibilityState: 'visible',
+        readyState: 'loading',
         documentElement,
         currentScript: null,
         getElementById: (id) => byId.get(id) || null,
         createElement: (tag) => Object.assign(new Element(tag), { ownerDocument: document }),
-        addEventListener() {},
+        addEventListener(type, listener) {
+            if (type === 'DOMContentLoaded') contentLoaded.push(listener);
+        },
         head: new Element('head'),
     };
     for (const element of elements) element.ownerDocument = document;
@@ -151,20 +155,14 @@ async function loadPage() {
     context.self = context;
     context.window = context;
 
-    // A script the page adds: the module's glue, run as a classic script. Its factory is wrapped
-    // so that the test holds the module the page gets.
-    document.head.onChildAdded = (script) => {
-        const source = script.src;
+    // The page's deferred scripts in their order: page.js, then the module's glue, whose factory
+    // is wrapped so that the test holds the module the page gets; then the document's content is
+    // loaded.
+    const runScript = (source) => {
         document.currentScript = { src: ORIGIN + source };
         vm.runInContext(fs.readFileSync(path.join(PAGE_DIR, source), 'utf8'), context,
             { filename: source });
         document.currentScript = null;
-        const factory = context.WeftworkModule;
-        context.WeftworkModule = (...args) => factory(...args).then((loaded) => {
-            module = loaded;
-            return loaded;
-        });
-        setImmediate(() => script.onload());
     };
     ready = new Promise((resolve, reject) => {
         const deadline = Date.now() + 30000;
@@ -176,8 +174,15 @@ async function loadPage() {
             setTimeout(wait, 5);
         })();
     });
-    vm.runInContext(fs.readFileSync(path.join(PAGE_DIR, 'page.js'), 'utf8'), context,
-        { filename: 'page.js' });
+    runScript('page.js');
+    runScript('weftwork.js');
+    const factory = context.WeftworkModule;
+    context.WeftworkModule = (...args) => factory(...args).then((loaded) => {
+        module = loaded;
+        return loaded;
+    });
+    document.readyState = 'interactive';
+    for (const listener of contentLoaded) listener();
     await ready;
     return { elements, byId, module, document };
 }
