@@ -10,7 +10,9 @@
 #include "raster/FrameBuffers.h"
 #include "raster/Renderer.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
@@ -191,6 +193,11 @@ void TMainForm::PaintBox1MouseDown() {
 }
 
 void TMainForm::Shape1MouseDown() {
+    // A press that reaches the window after its close (both were waiting when the program got
+    // to them) opens no dialog over a window that has gone.
+    if (Closed) {
+        return;
+    }
     Guarded([this] {
         ColorDialog1->setCurrentColor(ToQColor(MeshColor));
         // Timer ticks go on running frames in the dialog's own message loop.
@@ -274,6 +281,21 @@ void TMainForm::moveEvent(QMoveEvent* Event) {
 void TMainForm::showEvent(QShowEvent* Event) {
     QWidget::showEvent(Event);
     UpdateMinimumSize();
+}
+
+// The run stops, the dialogs go, and the program ends: whatever closes the window (its close
+// button, the window manager, a signal to the program) ends everything at once.
+void TMainForm::closeEvent(QCloseEvent* Event) {
+    QWidget::closeEvent(Event);
+    Closed = true;
+    Timer1->stop();
+    ColorDialog1->reject();
+    for (QWidget* Window : QApplication::topLevelWidgets()) {
+        if (Window != this && Window->isVisible()) {
+            Window->close();
+        }
+    }
+    emit closed();
 }
 
 void TMainForm::UpdateMinimumSize() {

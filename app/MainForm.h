@@ -73,6 +73,10 @@ public:
     void ShowBalanceText(const std::string& Text) override;
     void SetAvailable(TCommand Command, bool Available) override;
 
+signals:
+    // The window has been closed: the program ends.
+    void closed();
+
 public slots:
     void Button1Click();
     void FormResize();
@@ -98,6 +102,7 @@ protected:
     void paintEvent(QPaintEvent* Event) override;
     void moveEvent(QMoveEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
 
 private:
     struct TAnchoredControl {
@@ -122,6 +127,7 @@ private:
     std::vector<TAnchoredControl> Anchored;
     TPicture Logo;
     bool FailureShown = false; // a failure of this run has been shown to the user
+    bool Closed = false;       // the window has been closed: nothing opens any more
 };
 
 // "MS Sans Serif" at 11 pixels, or a small sans-serif where it is missing.

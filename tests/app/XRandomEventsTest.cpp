@@ -5,7 +5,7 @@
 // it finds ends the program with its report.
 //
 //   weft_app_x_random_events <path of weftwork> <events> <seed>
-#include "app/ChildProcess.h"
+#include "app/ProgramFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,6 @@
 
 namespace {
 
-std::string ProgramPath;
 int EventCount = 0;
 std::uint64_t Seed = 0;
 
@@ -157,23 +156,19 @@ private:
     std::string Batch;
 };
 
-class XRandomEventsTest : public testing::Test {
+class XRandomEventsTest : public weft::test::XProgramTest {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(ProgramPath.empty())
+        const std::vector<std::string>& Arguments = weft::test::ProgramArguments;
+        ASSERT_EQ(2u, Arguments.size())
             << "usage: weft_app_x_random_events <path of weftwork> <events> <seed>";
-        const int Display = weft::test::StartXvfb(Server);
-        ASSERT_GE(Display, 0) << "Xvfb could not be started: is it installed?";
-        weft::test::UseXSession(Display);
-        LogPath = testing::TempDir() + "weftwork-x-events-" + std::to_string(getpid()) + ".log";
-        Window = weft::test::OpenOnX(App, ProgramPath, LogPath);
-        ASSERT_FALSE(Window.empty()) << "the window did not appear";
-    }
-
-    void TearDown() override {
-        App.Stop();
-        Server.Stop();
-        std::remove(LogPath.c_str());
+        EventCount = std::stoi(Arguments[0]);
+        Seed = std::stoull(Arguments[1]);
+        XProgramTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        OpenWindow();
     }
 
     // The window's size as the X server has it.
@@ -194,10 +189,6 @@ protected:
         return true;
     }
 
-    TChild Server;
-    TChild App;
-    std::string Window;
-    std::string LogPath;
 };
 
 TEST_F(XRandomEventsTest, TheProgramGoesOnThroughEveryEventAndSize) {
@@ -220,16 +211,16 @@ TEST_F(XRandomEventsTest, TheProgramGoesOnThroughEveryEventAndSize) {
             << "xdotool" << Batch;
         ASSERT_TRUE(App.Running()) << "seed " << Seed << ", after event " << Done << " ("
                                    << Events.Width << " x " << Events.Height << "):\n"
-                                   << weft::test::ReadWhole(LogPath);
+                                   << Printed();
         int Width = 0;
         int Height = 0;
         ASSERT_TRUE(Size(Width, Height));
         Events.Reached(Width, Height);
     }
-    const std::string Printed = weft::test::ReadWhole(LogPath);
-    EXPECT_EQ(std::string::npos, Printed.find("runtime error")) << Printed;
-    EXPECT_EQ(std::string::npos, Printed.find("Sanitizer")) << Printed;
-    EXPECT_EQ("", Printed) << "the program printed something";
+    const std::string Said = Printed();
+    EXPECT_EQ(std::string::npos, Said.find("runtime error")) << Said;
+    EXPECT_EQ(std::string::npos, Said.find("Sanitizer")) << Said;
+    EXPECT_EQ("", Said) << "the program printed something";
     const XRandomEvents::TTally& T = Events.Tally;
     std::cout << "seed " << Seed << ": " << T.Events << " events (" << T.Clicks << " clicks on "
               << "the controls, " << T.PictureClicks << " in the picture, " << T.Keys << " keys, "
@@ -240,13 +231,3 @@ TEST_F(XRandomEventsTest, TheProgramGoesOnThroughEveryEventAndSize) {
 }
 
 } // namespace
-
-int main(int argc, char* argv[]) {
-    testing::InitGoogleTest(&argc, argv);
-    if (argc > 3) {
-        ProgramPath = argv[1];
-        EventCount = std::stoi(argv[2]);
-        Seed = std::stoull(argv[3]);
-    }
-    return RUN_ALL_TESTS();
-}

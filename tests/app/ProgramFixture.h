@@ -1,0 +1,71 @@
+// The built program on its own X server, for the end-to-end tests: started, found, closed as a
+// person closes it, and checked to have ended well, leaving no process and no folder behind.
+#pragma once
+
+#include "app/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace weft::test {
+
+// From the test program's command line: the path of weftwork, and what follows it.
+extern std::string ProgramPath;
+extern std::vector<std::string> ProgramArguments;
+
+// Sends the window the message by which a window manager asks a window to close itself
+// (WM_DELETE_WINDOW), as the close button of its frame or Alt+F4 do; whether it was sent.
+bool SendCloseMessage(const std::string& Window);
+
+// The private runtime folder the running program Pid holds the lock of, or empty.
+std::string RuntimeFolderOf(pid_t Pid);
+
+// The wait status as words, for a failure's message.
+std::string DescribeStatus(const std::optional<int>& Status);
+
+class XProgramTest : public testing::Test {
+protected:
+    // An X server of its own with a screen of this many bits, the program's X session, and
+    // no runtime folder (as for root, or a session without a login manager).
+    void SetUp() override;
+    // A program still running is closed as a person closes it, and must end well.
+    void TearDown() override;
+    virtual int ScreenDepth() const { return 24; }
+
+    // Openbox, managing the display's windows from now on: frames, focus, Alt+F4.
+    void StartWindowManager();
+
+    // Starts the program with Arguments, with what it prints going to LogPath, and finds its
+    // window and its runtime folder.
+    void OpenWindow(const std::vector<std::string>& Arguments = {});
+    // Asks the window to close, as the window manager does.
+    void CloseWindow();
+    // The program has ended within Limit with Status (a wait status), removed its runtime
+    // folder and left no window of its own on the display.
+    void ExpectEndedWell(int Status, std::chrono::milliseconds Limit = std::chrono::seconds(20));
+    // Closes the window and expects the program to end well, with status 0.
+    void CloseAndExpectEndedWell();
+
+    // What the program has printed so far.
+    std::string Printed() const;
+    // Whether the program's main window is on the display (mapped).
+    bool MainWindowShown() const;
+
+    static void Wait(int Milliseconds);
+    void Xdotool(const std::string& Command);
+    void ClickAt(int X, int Y);
+
+    TChild Server;
+    TChild WindowManager;
+    TChild App;
+    int Display = -1;
+    std::string Window;
+    std::string LogPath;
+    std::string RuntimeFolder; // of the program last opened
+};
+
+} // namespace weft::test
