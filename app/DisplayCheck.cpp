@@ -149,12 +149,13 @@ std::string XRefusal(const std::string& Shown, const TXScreen& Screen) {
         return "the X display " + Shown + " does not answer";
     }
     if (!Screen.Opened) {
-        return "the X display " + Shown + " cannot be opened (no X server there lets it in)";
+        return "the X display " + Shown +
+               " cannot be opened: no X server is there, or it does not let the program in";
     }
     if (!DrawableXVisual(Screen.Depth, Screen.VisualClass)) {
-        return "the X display " + Shown + " shows " + std::to_string(Screen.Depth) + "-bit " +
-               VisualClassName(Screen.VisualClass) +
-               " colour; the window needs true colour of 15, 16, 24, 30 or 32 bits";
+        return "the X display " + Shown + " shows its colours as " +
+               std::to_string(Screen.Depth) + "-bit " + VisualClassName(Screen.VisualClass) +
+               "; the window needs true colour of 15, 16, 24, 30 or 32 bits";
     }
     return {};
 }
@@ -192,8 +193,9 @@ TDisplayChoice ChooseDisplay(const std::string& Platform, const std::string& XDi
         Refusal = "the Wayland display " + Name + " does not answer";
     }
     if (TryX) {
-        const std::string Shown = XDisplay.empty() ? std::string("(none named)") : XDisplay;
-        const std::string Why = XRefusal(Shown, AskXServer(XDisplay, Wait));
+        const std::string Why = XDisplay.empty()
+                                    ? std::string("no X display to show the window on: DISPLAY is not set")
+                                    : XRefusal(XDisplay, AskXServer(XDisplay, Wait));
         if (Why.empty()) {
             return {"xcb", {}};
         }

@@ -46,6 +46,9 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
     // The window fills its own background, and leaves the paint box's area to the box.
     setAttribute(Qt::WA_OpaquePaintEvent);
     CreateControls();
+    // The toolkit's own dialog: a desktop's (GTK's) would keep the custom colours in the
+    // desktop's settings, from run to run.
+    ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
     resize(StartClientWidth, StartClientHeight);
     move(StartLeft, StartTop);
     UpdateMinimumSize();

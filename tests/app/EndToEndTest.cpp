@@ -31,71 +31,8 @@ using weft::test::Shell;
 using weft::test::Spawn;
 using weft::test::TChild;
 
-struct TRgb {
-    int R = 0, G = 0, B = 0;
-    friend bool operator==(const TRgb&, const TRgb&) = default;
-};
-
-// A window capture in the X Window Dump format, as xwd writes it.
-class TCapture {
-public:
-    bool Load(const std::string& Data) {
-        if (Data.size() < 100) {
-            return false;
-        }
-        auto Card = [&](std::size_t Index) {
-            const auto* P = reinterpret_cast<const unsigned char*>(Data.data()) + 4 * Index;
-            return (std::uint32_t{P[0]} << 24) | (std::uint32_t{P[1]} << 16) |
-                   (std::uint32_t{P[2]} << 8) | std::uint32_t{P[3]};
-        };
-        const std::uint32_t HeaderSize = Card(0);
-        Width = static_cast<int>(Card(4));
-        Height = static_cast<int>(Card(5));
-        LsbFirst = Card(7) == 0;
-        BitsPerPixel = Card(11);
-        BytesPerLine = Card(12);
-        RedMask = Card(14);
-        GreenMask = Card(15);
-        BlueMask = Card(16);
-        const std::uint32_t Colors = Card(19);
-        Offset = HeaderSize + Colors * 12;
-        Pixels = Data;
-        return BitsPerPixel == 32 && Offset + std::size_t{BytesPerLine} * Height <= Data.size();
-    }
-
-    TRgb At(int X, int Y) const {
-        const auto* P = reinterpret_cast<const unsigned char*>(Pixels.data()) + Offset +
-                        Y * BytesPerLine + 4 * X;
-        const std::uint32_t V = LsbFirst
-                                    ? (std::uint32_t{P[3]} << 24) | (std::uint32_t{P[2]} << 16) |
-                                          (std::uint32_t{P[1]} << 8) | P[0]
-                                    : (std::uint32_t{P[0]} << 24) | (std::uint32_t{P[1]} << 16) |
-                                          (std::uint32_t{P[2]} << 8) | P[3];
-        return {Channel(V, RedMask), Channel(V, GreenMask), Channel(V, BlueMask)};
-    }
-
-    int Width = 0;
-    int Height = 0;
-
-private:
-    static int Channel(std::uint32_t V, std::uint32_t Mask) {
-        if (Mask == 0) {
-            return 0;
-        }
-        int Shift = 0;
-        while (((Mask >> Shift) & 1u) == 0) {
-            ++Shift;
-        }
-        return static_cast<int>((V & Mask) >> Shift);
-    }
-
-    std::string Pixels;
-    std::size_t Offset = 0;
-    std::uint32_t BytesPerLine = 0;
-    std::uint32_t BitsPerPixel = 0;
-    std::uint32_t RedMask = 0, GreenMask = 0, BlueMask = 0;
-    bool LsbFirst = true;
-};
+using weft::test::TCapture;
+using weft::test::TRgb;
 
 class EndToEndTest : public weft::test::XProgramTest {
 protected:

@@ -10,7 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -122,5 +125,182 @@ TEST_F(EndingsTest, AKilledProgramsFolderGoesAtTheNextStart) {
     Other.Stop();
     EXPECT_FALSE(fs::exists(Running));
 }
+
+// The colour dialog's custom colours live for the run: with an empty home and configuration
+// folder, a colour added in one run is gone in the next, and nothing has been written.
+TEST_F(EndingsTest, CustomColoursLiveForTheRunOnly) {
+    std::string Home = testing::TempDir() + "weft-home-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(Home.data()));
+    const std::string Config = Home + "/config";
+    ASSERT_TRUE(fs::create_directory(Config));
+    setenv("HOME", Home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", Config.c_str(), 1);
+
+    // The dialog's places, as fractions of its size: a basic colour (dark red), the button that
+    // adds the colour chosen to the custom colours, the first custom colour, and Cancel.
+    struct TPlace {
+        double X, Y;
+    };
+    constexpr TPlace Red{52.0 / 529, 44.0 / 405};
+    constexpr TPlace Add{122.0 / 529, 347.0 / 405};
+    constexpr TPlace FirstCustom{25.0 / 529, 293.0 / 405};
+    constexpr TPlace Cancel{470.0 / 529, 381.0 / 405};
+    auto OpenDialog = [&](std::string& Dialog, int& Width, int& Height) {
+        ClickAt(SwatchX, SwatchY);
+        Dialog = FindDialog();
+        ASSERT_FALSE(Dialog.empty()) << "the colour dialog opened";
+        const auto Geometry = Shell("xdotool getwindowgeometry --shell " + Dialog);
+        ASSERT_TRUE(Geometry);
+        std::istringstream Lines(*Geometry);
+        for (std::string Line; std::getline(Lines, Line);) {
+            if (Line.rfind("WIDTH=", 0) == 0) {
+                Width = std::stoi(Line.substr(6));
+            } else if (Line.rfind("HEIGHT=", 0) == 0) {
+                Height = std::stoi(Line.substr(7));
+            }
+        }
+    };
+    auto At = [](const std::string& Dialog, int Width, int Height, TPlace Place) {
+        return " mousemove --sync --window " + Dialog + " " +
+               std::to_string(static_cast<int>(Place.X * Width)) + " " +
+               std::to_string(static_cast<int>(Place.Y * Height));
+    };
+    // The first custom colour's pixel, read by xwd of the dialog and converted by the test.
+    auto FirstCustomColour = [&](const std::string& Dialog, int Width, int Height) {
+        const auto Data = Shell("xwd -silent -id " + Dialog);
+        weft::test::TCapture Shot;
+        EXPECT_TRUE(Data && Shot.Load(*Data));
+        return Shot.At(static_cast<int>(FirstCustom.X * Width),
+                       static_cast<int>(FirstCustom.Y * Height));
+    };
+
+    std::string Dialog;
+    int Width = 0;
+    int Height = 0;
+    OpenWindow();
+    OpenDialog(Dialog, Width, Height);
+    const weft::test::TRgb Empty = FirstCustomColour(Dialog, Width, Height);
+    Xdotool(At(Dialog, Width, Height, Red) + " click 1" + At(Dialog, Width, Height, Add) +
+            " click 1");
+    ASSERT_TRUE(weft::test::Eventually(
+        [&] { return !(FirstCustomColour(Dialog, Width, Height) == Empty); }))
+        << "the colour is added to the custom colours";
+    const weft::test::TRgb Added = FirstCustomColour(Dialog, Width, Height);
+    Xdotool(At(Dialog, Width, Height, Cancel) + " click 1");
+    ASSERT_TRUE(weft::test::Eventually([&] { return !DialogShown(); }));
+    // Within the run, the dialog keeps it.
+    OpenDialog(Dialog, Width, Height);
+    EXPECT_EQ(Added, FirstCustomColour(Dialog, Width, Height));
+    Xdotool(At(Dialog, Width, Height, Cancel) + " click 1");
+    ASSERT_TRUE(weft::test::Eventually([&] { return !DialogShown(); }));
+    CloseAndExpectEndedWell();
+    EXPECT_TRUE(fs::is_empty(Config)) << "nothing written in the configuration folder";
+    EXPECT_EQ(std::vector<fs::path>{Config}, std::vector<fs::path>(fs::directory_iterator(Home),
+                                                                   fs::directory_iterator()))
+        << "nothing written in the home folder";
+
+    OpenWindow();
+    OpenDialog(Dialog, Width, Height);
+    EXPECT_EQ(Empty, FirstCustomColour(Dialog, Width, Height)) << "the next run starts without it";
+    Xdotool(At(Dialog, Width, Height, Cancel) + " click 1");
+    ASSERT_TRUE(weft::test::Eventually([&] { return !DialogShown(); }));
+    CloseAndExpectEndedWell();
+    EXPECT_TRUE(fs::is_empty(Config));
+    fs::remove_all(Home);
+}
+
+} // namespace
+
+namespace {
+
+// What the environment holds for one start that cannot show the window.
+struct TStartCase {
+    const char* Name;
+    const char* Display;   // "live": the fixture's X server, "8-bit": one of 8 bits, nullptr: unset
+    const char* Wayland;   // WAYLAND_DISPLAY, nullptr: unset
+    const char* Platform;  // QT_QPA_PLATFORM, nullptr: unset
+    bool StopServer;       // the X server is stopped: it takes connections and never answers
+    const char* Told;      // a part of the one line said, or nullptr: the window opens
+};
+
+void PrintTo(const TStartCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+const TStartCase StartCases[] = {
+    {"NoDisplay", nullptr, nullptr, nullptr, false, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+    {"NoXServerThere", ":4711", nullptr, nullptr, false, "cannot be opened"},
+    {"AnXServerThatDoesNotAnswer", "live", nullptr, nullptr, true, "does not answer"},
+    {"EightBitPseudoColor", "8-bit", nullptr, nullptr, false, "8-bit PseudoColor"},
+    {"ADeadWaylandDisplayAlone", nullptr, "weft-none", nullptr, false,
+     "the Wayland display weft-none does not answer"},
+    {"WaylandAskedForAndDead", "live", "weft-none", "wayland", false,
+     "the Wayland display weft-none does not answer"},
+    {"XAskedForWithoutDisplay", nullptr, nullptr, "xcb", false, "DISPLAY is not set"},
+    {"ADeadWaylandDisplayBesideX", "live", "weft-none", nullptr, false, nullptr},
+};
+
+class StartTest : public EndingsTest, public testing::WithParamInterface<TStartCase> {};
+
+// One line that says why, status 1, before any window; no plugin noise, no abort, no core
+// file, no folder left. Where X answers beside a dead Wayland display, the window opens on X
+// without a word.
+TEST_P(StartTest, ADisplayThatCannotBeUsedIsToldInOneLine) {
+    const TStartCase& Case = GetParam();
+    TChild EightBit;
+    std::string Display;
+    if (Case.Display != nullptr && std::string(Case.Display) == "live") {
+        Display = ":" + std::to_string(this->Display);
+    } else if (Case.Display != nullptr && std::string(Case.Display) == "8-bit") {
+        const int Number = weft::test::StartXvfb(EightBit, 8);
+        ASSERT_GE(Number, 0);
+        Display = ":" + std::to_string(Number);
+    } else if (Case.Display != nullptr) {
+        Display = Case.Display;
+    }
+    auto Put = [](const char* Name, const std::string& Value) {
+        if (Value.empty()) {
+            unsetenv(Name);
+        } else {
+            setenv(Name, Value.c_str(), 1);
+        }
+    };
+    Put("DISPLAY", Display);
+    Put("WAYLAND_DISPLAY", Case.Wayland != nullptr ? Case.Wayland : "");
+    Put("QT_QPA_PLATFORM", Case.Platform != nullptr ? Case.Platform : "");
+    std::string Scratch = testing::TempDir() + "weft-start-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(Scratch.data()));
+    setenv("TMPDIR", Scratch.c_str(), 1);
+
+    if (Case.Told == nullptr) {
+        OpenWindow();
+        EXPECT_EQ(0u, RuntimeFolder.rfind(Scratch, 0)) << RuntimeFolder;
+        CloseAndExpectEndedWell();
+        EXPECT_EQ("", Printed());
+    } else {
+        if (Case.StopServer) {
+            ASSERT_EQ(0, kill(Server.Pid, SIGSTOP));
+        }
+        App.Adopt(weft::test::SpawnLogged({weft::test::ProgramPath}, LogPath));
+        const std::optional<int> Status = App.WaitForEnd(std::chrono::seconds(30));
+        if (Case.StopServer) {
+            kill(Server.Pid, SIGCONT);
+        }
+        EXPECT_EQ("exit status 1", weft::test::DescribeStatus(Status));
+        const std::string Said = Printed();
+        EXPECT_EQ(0u, Said.rfind("weftwork: ", 0)) << Said;
+        EXPECT_NE(std::string::npos, Said.find(Case.Told)) << Said;
+        EXPECT_EQ(1, std::count(Said.begin(), Said.end(), '\n')) << "one line:\n" << Said;
+        EXPECT_EQ('\n', Said.empty() ? ' ' : Said.back());
+    }
+    EXPECT_TRUE(fs::is_empty(Scratch)) << "nothing left in the temporary folder";
+    unsetenv("TMPDIR");
+    fs::remove_all(Scratch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, StartTest, testing::ValuesIn(StartCases),
+                         [](const testing::TestParamInfo<TStartCase>& Info) {
+                             return std::string(Info.param.Name);
+                         });
 
 } // namespace
