@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <sstream>
@@ -90,6 +91,11 @@ TEST_F(EndingsTest, EachEndingSignalEndsTheProgramAsACloseDoes) {
 // The toolkit ends the program through exit() when the X server goes away: the folder goes
 // before it ends.
 TEST_F(EndingsTest, ALostDisplayTakesTheRuntimeFolderAlong) {
+    // exit() from inside the toolkit leaves the font cache it would have freed at a normal
+    // end: under LeakSanitizer, that is no leak of the program's.
+    if (const char* Options = std::getenv("ASAN_OPTIONS")) {
+        setenv("ASAN_OPTIONS", (std::string(Options) + ":detect_leaks=0").c_str(), 1);
+    }
     OpenWindow({"--start"});
     ASSERT_FALSE(RuntimeFolder.empty());
     Server.Stop();
@@ -98,6 +104,11 @@ TEST_F(EndingsTest, ALostDisplayTakesTheRuntimeFolderAlong) {
     EXPECT_TRUE(WIFEXITED(*Status)) << weft::test::DescribeStatus(Status);
     EXPECT_FALSE(fs::exists(RuntimeFolder));
     Window.clear();
+    if (const char* Options = std::getenv("ASAN_OPTIONS")) {
+        std::string Restored = Options;
+        Restored.resize(Restored.size() - std::string(":detect_leaks=0").size());
+        setenv("ASAN_OPTIONS", Restored.c_str(), 1);
+    }
 }
 
 // A program killed outright cannot clean up: the next start removes its folder, and keeps the
