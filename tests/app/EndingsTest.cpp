@@ -220,6 +220,63 @@ TEST_F(EndingsTest, CustomColoursLiveForTheRunOnly) {
     fs::remove_all(Home);
 }
 
+// A window far larger than memory can draw in: the picture stays at the last size that fitted,
+// the user is told once in words, nothing is printed, and the run goes on, its commands as they
+// were.
+TEST_F(EndingsTest, APictureTooLargeForMemoryIsKeptSmallerAndToldOnce) {
+    if (std::getenv("ASAN_OPTIONS") != nullptr) {
+        GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+    }
+    // About 150 MB above what the program takes at its start; one picture of 7680 x 4320 takes
+    // 133 MB, and it needs three.
+    App.Adopt(weft::test::SpawnLogged(
+        {"sh", "-c", "ulimit -v 450000 && exec \"$0\" --start", weft::test::ProgramPath},
+        LogPath));
+    ASSERT_TRUE(Shell("timeout 60 xdotool search --sync --all --onlyvisible --pid " +
+                      std::to_string(App.Pid) + " --name '^Weftwork$' >/dev/null"));
+    const auto Found = Shell("xdotool search --all --onlyvisible --pid " + std::to_string(App.Pid) +
+                             " --name '^Weftwork$'");
+    ASSERT_TRUE(Found);
+    std::istringstream(*Found) >> Window;
+    auto Messages = [&] {
+        const auto All = Shell("xdotool search --all --onlyvisible --pid " +
+                               std::to_string(App.Pid) + " --name '^Weftwork$'");
+        int Count = 0;
+        std::istringstream Lines(All.value_or(""));
+        for (std::string Id; Lines >> Id;) {
+            Count += Id != Window;
+        }
+        return Count;
+    };
+    ClickAt(8 + 37, 40 + 12); // Knock
+    for (int Time = 0; Time < 2; ++Time) {
+        Xdotool("windowsize --sync " + Window + " 7680 4320");
+        Wait(1000);
+        ASSERT_TRUE(App.Running()) << Printed();
+        EXPECT_EQ(1, Messages()) << "told once, and only once";
+        Xdotool("windowsize --sync " + Window + " 536 348");
+        Wait(300);
+    }
+    EXPECT_EQ("", Printed()) << "no warnings of the toolkit";
+    // The run goes on: the tick count below the controls changes.
+    const auto Ticks = [&] {
+        const auto Data = Shell("xwd -silent -id " + Window);
+        weft::test::TCapture Shot;
+        EXPECT_TRUE(Data && Shot.Load(*Data));
+        std::vector<int> Pixels;
+        for (int Y = 296; Y < 340; ++Y) {
+            for (int X = 8; X < 80; ++X) {
+                const weft::test::TRgb P = Shot.At(X, Y);
+                Pixels.push_back(P.R * 65536 + P.G * 256 + P.B);
+            }
+        }
+        return Pixels;
+    };
+    const std::vector<int> Before = Ticks();
+    EXPECT_TRUE(weft::test::Eventually([&] { return Ticks() != Before; })) << "the run goes on";
+    CloseAndExpectEndedWell();
+}
+
 } // namespace
 
 namespace {
