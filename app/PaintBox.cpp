@@ -123,9 +123,13 @@ bool CopyRow(const std::uint8_t* From, std::int32_t BytesPerPixel, QRgb* To, std
 // A picture of 32-bit pixels in memory of its own: where there is too little, std::bad_alloc
 // (the toolkit would warn and give a null picture).
 QImage AllocatePicture(QSize Size) {
+    // A picture of no pixels is null, and would never hand memory of its own back.
+    if (Size.isEmpty()) {
+        return QImage();
+    }
     const std::size_t Bytes =
         static_cast<std::size_t>(Size.width()) * 4 * static_cast<std::size_t>(Size.height());
-    void* Pixels = std::malloc(std::max<std::size_t>(Bytes, 1));
+    void* Pixels = std::malloc(Bytes);
     if (Pixels == nullptr) {
         throw std::bad_alloc();
     }

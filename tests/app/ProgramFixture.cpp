@@ -112,12 +112,32 @@ void XProgramTest::TearDown() {
     std::remove(LogPath.c_str());
 }
 
+namespace {
+
+// Whether a window manager has said on the root window that it runs (as EWMH asks).
+bool WindowManagerRuns() {
+    xcb_connection_t* Connection = xcb_connect(nullptr, nullptr);
+    bool Runs = false;
+    if (xcb_connection_has_error(Connection) == 0) {
+        const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(Connection)).data->root;
+        xcb_get_property_reply_t* Reply = xcb_get_property_reply(
+            Connection,
+            xcb_get_property(Connection, 0, Root, Atom(Connection, "_NET_SUPPORTING_WM_CHECK"),
+                             XCB_ATOM_WINDOW, 0, 1),
+            nullptr);
+        Runs = Reply != nullptr && xcb_get_property_value_length(Reply) == 4;
+        std::free(Reply);
+    }
+    xcb_disconnect(Connection);
+    return Runs;
+}
+
+} // namespace
+
 void XProgramTest::StartWindowManager() {
-    WindowManager.Adopt(Spawn({"openbox", "--sm-disable"}));
+    WindowManager.Adopt(SpawnLogged({"openbox", "--sm-disable"}, "/dev/null"));
     ASSERT_GT(WindowManager.Pid, 0) << "openbox could not be started: is it installed?";
-    // It names the window by which it tells clients that a window manager runs.
-    ASSERT_TRUE(Shell("timeout 20 xdotool search --sync --name '^Openbox$' >/dev/null"))
-        << "openbox did not take the display";
+    ASSERT_TRUE(Eventually(WindowManagerRuns)) << "openbox did not take the display";
 }
 
 void XProgramTest::OpenWindow(const std::vector<std::string>& Arguments) {
