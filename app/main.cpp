@@ -4,6 +4,7 @@
 #include "app/MainForm.h"
 #include "app/OneCore.h"
 #include "app/RuntimeFolder.h"
+#include "app/WindowGone.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -195,6 +196,8 @@ int RunWindow(int argc, char* argv[], const TCommandLine& Command, weft::TSignal
     QObject::connect(&Form, &weft::TMainForm::closed, &Application,
                      [] { QCoreApplication::exit(0); });
     QObject::connect(&Ending, &weft::TSignalEnding::endRequested, &Form, &QWidget::close);
+    weft::TWindowGoneFilter WindowGone(Form);
+    Application.installNativeEventFilter(&WindowGone);
     Ending.Listen();
     Form.show();
     if (Command.Start) {

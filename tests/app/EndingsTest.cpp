@@ -63,6 +63,23 @@ TEST_F(EndingsTest, ACloseAndThenAPressOnTheSwatchEndTheProgramWithoutADialog) {
     EXPECT_EQ("", Printed());
 }
 
+// Another client destroys the window (a session's clean-up, xdotool's windowclose): taken as a
+// close, also with the colour dialog open; no process is left running without its window.
+TEST_F(EndingsTest, AWindowDestroyedByAnotherClientEndsTheProgram) {
+    for (const bool InDialog : {false, true}) {
+        SCOPED_TRACE(InDialog ? "dialog open" : "no dialog");
+        OpenWindow({"--start"});
+        if (InDialog) {
+            ClickAt(SwatchX, SwatchY);
+            ASSERT_FALSE(FindDialog().empty()) << "the colour dialog opened";
+        }
+        Xdotool("windowclose " + Window);
+        ExpectEndedWell(0, std::chrono::seconds(10));
+        EXPECT_FALSE(DialogShown());
+        EXPECT_EQ("", Printed());
+    }
+}
+
 // The signals by which a shell (Ctrl+C, Ctrl+\), a closed terminal and a session or service
 // manager ask a program to end: each ends it as a close does, the run stopped and the folder
 // removed, also from inside the colour dialog; then the process ends by the signal, as the

@@ -215,6 +215,7 @@ TEST_F(RuntimeFolderTest, AStartRemovesTheFoldersOfEndedProgramsOnly) {
     EXPECT_FALSE(fs::exists(Live));
 }
 
+#if GTEST_HAS_DEATH_TEST
 // The toolkit leaves through exit() when the display goes away: the folder goes all the same.
 // A program killed outright leaves its folder, and the next start removes it.
 TEST_F(RuntimeFolderTest, GoneAtExitAndAfterAKill) {
@@ -242,6 +243,7 @@ TEST_F(RuntimeFolderTest, GoneAtExitAndAfterAKill) {
     }
     EXPECT_TRUE(Held(Scratch).empty());
 }
+#endif
 
 } // namespace
 } // namespace weft
