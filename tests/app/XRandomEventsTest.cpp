@@ -1,9 +1,10 @@
 // Random events on the built program under a real X server: clicks on the controls and in the
 // picture, keys, pauses that let the run go on, resizes, the colour dialog used in every way,
 // and the ways a person ends the program (the close of the window, a close raced by a press on
-// the colour swatch, a signal), after which a new program is started. Without a window manager
-// a good share of the resizes go below the window's smallest size, down to 1 x 1; under openbox
-// the window is also moved, minimised and closed with Alt+F4.
+// the colour swatch, a signal, the window destroyed by another client), after which a new
+// program is started. Without a window manager a good share of the resizes go below the
+// window's smallest size, down to 1 x 1; under openbox the window is also moved, minimised and
+// closed with Alt+F4.
 //
 // After every batch of events the program runs with its main window shown, or it has ended as
 // asked, with the status asked for, its runtime folder removed. It must print nothing; on the
@@ -77,6 +78,7 @@ constexpr TPlace Cancel{470.0 / 529, 381.0 / 405};
 enum class TEnding {
     None,        // the program goes on
     Close,       // the window is asked to close
+    Destroy,     // another client destroys the window
     CloseRace,   // a close and a press on the swatch wait for the stopped program, close first
     Signal,      // a signal that ends it
     ColourDialog // the swatch was pressed: the dialog is used
@@ -126,8 +128,10 @@ public:
             }
             ++Tally.Waits;
             Batch += " sleep 0.05";
-        } else if (Pick < 812) {
+        } else if (Pick < 807) {
             return TEnding::Close;
+        } else if (Pick < 812) {
+            return TEnding::Destroy;
         } else if (Pick < 818) {
             return TEnding::CloseRace;
         } else if (Pick < 821) {
@@ -158,7 +162,7 @@ public:
         int Events = 0, Clicks = 0, PictureClicks = 0, Keys = 0, Waits = 0;
         int Resizes = 0, Squeezed = 0, OnePixel = 0, Managed = 0;
         int Dialogs = 0, DialogsOpened = 0, CustomColours = 0, BlockedCloses = 0;
-        int Closes = 0, CloseRaces = 0, Signals = 0, Starts = 0;
+        int Closes = 0, Destroys = 0, CloseRaces = 0, Signals = 0, Starts = 0;
         int SmallestWidth = 1 << 30, SmallestHeight = 1 << 30, LargestWidth = 0, LargestHeight = 0;
     };
     TTally Tally;
@@ -376,10 +380,21 @@ protected:
     }
 
     // The close, and a press on the swatch right after it, reach a program that was busy.
+    // Another client destroys the window: taken as a close.
+    void Destroy(XRandomEvents& Events) {
+        ++Events.Tally.Destroys;
+        ASSERT_TRUE(Shell("xdotool windowclose " + Window)) << Where;
+        ExpectEndedWell(0);
+    }
+
     void CloseRace(XRandomEvents& Events) {
         ++Events.Tally.CloseRaces;
         ASSERT_EQ(0, kill(App.Pid, SIGSTOP));
-        CloseWindow();
+        if (Events.Below(2) == 0) {
+            CloseWindow();
+        } else {
+            ASSERT_TRUE(Shell("xdotool windowclose " + Window)) << Where;
+        }
         Shell("xdotool mousemove --window " + Window + " " + std::to_string(Swatch.X + 10) + " " +
               std::to_string(Swatch.Y + 8) + " click 1");
         Wait(50);
@@ -435,6 +450,10 @@ protected:
                 Close(Events, Managed);
                 GoesOn = false;
                 break;
+            case TEnding::Destroy:
+                Destroy(Events);
+                GoesOn = false;
+                break;
             case TEnding::CloseRace:
                 CloseRace(Events);
                 GoesOn = false;
@@ -476,7 +495,8 @@ protected:
                   << " moves and minimises; the colour dialog " << T.DialogsOpened << " times of "
                   << T.Dialogs << " presses, " << T.CustomColours << " custom colours, "
                   << T.BlockedCloses << " closes refused while it was open; " << T.Closes
-                  << " closes, " << T.CloseRaces << " closes raced by a press on the swatch, "
+                  << " closes, " << T.Destroys << " windows destroyed by another client, "
+                  << T.CloseRaces << " closes or destroys raced by a press on the swatch, "
                   << T.Signals << " signals, " << T.Starts << " programs started); sizes reached "
                   << "from " << T.SmallestWidth << " x " << T.SmallestHeight << " to "
                   << T.LargestWidth << " x " << T.LargestHeight << "\n";
