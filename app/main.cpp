@@ -185,6 +185,10 @@ int RunWindow(int argc, char* argv[], const TCommandLine& Command, weft::TSignal
     if (!ChooseDisplayFor(Command)) {
         return 1;
     }
+    // Asked to end while the display was looked at (a wait of up to seconds): no window opens.
+    if (weft::TSignalEnding::Received() != 0) {
+        return 0;
+    }
     KeepNoSettings();
     QApplication Application(argc, argv);
     // The program ends when its window closes, and then only: not when the last window that
