@@ -70,10 +70,11 @@ int ChangedPixels(const TCapture& A, const TCapture& B) {
 
 TEST_F(EndToEndTest, StartAndKnockSetTheClothMovingInThePaintBox) {
     OpenWindow();
-    const auto Geometry = Shell("xdotool getwindowgeometry --shell " + Window);
-    ASSERT_TRUE(Geometry);
-    EXPECT_NE(std::string::npos, Geometry->find("WIDTH=536")) << *Geometry;
-    EXPECT_NE(std::string::npos, Geometry->find("HEIGHT=348")) << *Geometry;
+    int Width = 0;
+    int Height = 0;
+    ASSERT_TRUE(weft::test::WindowSize(Window, Width, Height));
+    EXPECT_EQ(536, Width);
+    EXPECT_EQ(348, Height);
 
     // Before the first Start the paint box shows the window's background.
     const TCapture Idle = Capture();

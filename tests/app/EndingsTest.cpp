@@ -26,24 +26,16 @@ namespace fs = std::filesystem;
 using weft::test::Shell;
 using weft::test::TChild;
 
-// The colour swatch, in the window's client pixels.
-constexpr int SwatchX = 56 + 12;
-constexpr int SwatchY = 208 + 8;
+// A point inside the colour swatch, in the window's client pixels.
+constexpr int SwatchX = weft::test::SwatchLeft + 12;
+constexpr int SwatchY = weft::test::SwatchTop + 8;
 
 class EndingsTest : public weft::test::XProgramTest {
 protected:
-    // The colour dialog's window, once it has appeared, or empty.
-    std::string FindDialog() {
-        std::string Dialog;
-        if (const auto Found = Shell("timeout 20 xdotool search --sync --onlyvisible --name "
-                                     "'^Select Color$' 2>/dev/null")) {
-            std::istringstream(*Found) >> Dialog;
-        }
-        return Dialog;
-    }
-    bool DialogShown() {
-        return Shell("xdotool search --onlyvisible --name '^Select Color$' >/dev/null 2>&1")
-            .has_value();
+    // Presses the swatch; the colour dialog that opens, with its size, or empty.
+    std::string OpenColourDialog(int& Width, int& Height) {
+        ClickAt(SwatchX, SwatchY);
+        return ColourDialog(Width, Height);
     }
 };
 
@@ -59,7 +51,7 @@ TEST_F(EndingsTest, ACloseAndThenAPressOnTheSwatchEndTheProgramWithoutADialog) {
     Wait(200);
     ASSERT_EQ(0, kill(App.Pid, SIGCONT));
     ExpectEndedWell(0, std::chrono::seconds(10));
-    EXPECT_FALSE(DialogShown());
+    EXPECT_FALSE(ColourDialogShown());
     EXPECT_EQ("", Printed());
 }
 
@@ -70,12 +62,13 @@ TEST_F(EndingsTest, AWindowDestroyedByAnotherClientEndsTheProgram) {
         SCOPED_TRACE(InDialog ? "dialog open" : "no dialog");
         OpenWindow({"--start"});
         if (InDialog) {
-            ClickAt(SwatchX, SwatchY);
-            ASSERT_FALSE(FindDialog().empty()) << "the colour dialog opened";
+            int Width = 0;
+            int Height = 0;
+            ASSERT_FALSE(OpenColourDialog(Width, Height).empty()) << "the colour dialog opened";
         }
         Xdotool("windowclose " + Window);
         ExpectEndedWell(0, std::chrono::seconds(10));
-        EXPECT_FALSE(DialogShown());
+        EXPECT_FALSE(ColourDialogShown());
         EXPECT_EQ("", Printed());
     }
 }
@@ -95,8 +88,9 @@ TEST_F(EndingsTest, EachEndingSignalEndsTheProgramAsACloseDoes) {
         OpenWindow({"--start"});
         ASSERT_FALSE(RuntimeFolder.empty());
         if (Case.InDialog) {
-            ClickAt(SwatchX, SwatchY);
-            ASSERT_FALSE(FindDialog().empty()) << "the colour dialog opened";
+            int Width = 0;
+            int Height = 0;
+            ASSERT_FALSE(OpenColourDialog(Width, Height).empty()) << "the colour dialog opened";
         }
         ASSERT_EQ(0, kill(App.Pid, Case.Signal));
         ExpectEndedWell(Case.Signal, std::chrono::seconds(10));
@@ -164,63 +158,41 @@ TEST_F(EndingsTest, CustomColoursLiveForTheRunOnly) {
     setenv("HOME", Home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", Config.c_str(), 1);
 
-    // The dialog's places, as fractions of its size: a basic colour (dark red), the button that
-    // adds the colour chosen to the custom colours, the first custom colour, and Cancel.
-    struct TPlace {
-        double X, Y;
-    };
-    constexpr TPlace Red{52.0 / 529, 44.0 / 405};
-    constexpr TPlace Add{122.0 / 529, 347.0 / 405};
-    constexpr TPlace FirstCustom{25.0 / 529, 293.0 / 405};
-    constexpr TPlace Cancel{470.0 / 529, 381.0 / 405};
-    auto OpenDialog = [&](std::string& Dialog, int& Width, int& Height) {
-        ClickAt(SwatchX, SwatchY);
-        Dialog = FindDialog();
-        ASSERT_FALSE(Dialog.empty()) << "the colour dialog opened";
-        const auto Geometry = Shell("xdotool getwindowgeometry --shell " + Dialog);
-        ASSERT_TRUE(Geometry);
-        std::istringstream Lines(*Geometry);
-        for (std::string Line; std::getline(Lines, Line);) {
-            if (Line.rfind("WIDTH=", 0) == 0) {
-                Width = std::stoi(Line.substr(6));
-            } else if (Line.rfind("HEIGHT=", 0) == 0) {
-                Height = std::stoi(Line.substr(7));
-            }
-        }
-    };
-    auto At = [](const std::string& Dialog, int Width, int Height, TPlace Place) {
-        return " mousemove --sync --window " + Dialog + " " +
-               std::to_string(static_cast<int>(Place.X * Width)) + " " +
-               std::to_string(static_cast<int>(Place.Y * Height));
-    };
-    // The first custom colour's pixel, read by xwd of the dialog and converted by the test.
+    namespace Places = weft::test::DialogPlaces;
+    // The first custom colour's pixel, in a capture of the dialog.
     auto FirstCustomColour = [&](const std::string& Dialog, int Width, int Height) {
         const auto Data = Shell("xwd -silent -id " + Dialog);
         weft::test::TCapture Shot;
         EXPECT_TRUE(Data && Shot.Load(*Data));
-        return Shot.At(static_cast<int>(FirstCustom.X * Width),
-                       static_cast<int>(FirstCustom.Y * Height));
+        return Shot.At(static_cast<int>(Places::FirstCustom.X * Width),
+                       static_cast<int>(Places::FirstCustom.Y * Height));
+    };
+    auto Click = [&](const std::string& Dialog, int Width, int Height,
+                     weft::test::TDialogPlace Place) {
+        Xdotool(ClickInDialog(Dialog, Width, Height, Place));
     };
 
     std::string Dialog;
     int Width = 0;
     int Height = 0;
     OpenWindow();
-    OpenDialog(Dialog, Width, Height);
+    Dialog = OpenColourDialog(Width, Height);
+    ASSERT_FALSE(Dialog.empty());
     const weft::test::TRgb Empty = FirstCustomColour(Dialog, Width, Height);
-    Xdotool(At(Dialog, Width, Height, Red) + " click 1" + At(Dialog, Width, Height, Add) +
-            " click 1");
+    Click(Dialog, Width, Height, Places::DarkRed);
+    Click(Dialog, Width, Height, Places::AddCustom);
     ASSERT_TRUE(weft::test::Eventually(
         [&] { return !(FirstCustomColour(Dialog, Width, Height) == Empty); }))
         << "the colour is added to the custom colours";
     const weft::test::TRgb Added = FirstCustomColour(Dialog, Width, Height);
-    Xdotool(At(Dialog, Width, Height, Cancel) + " click 1");
-    ASSERT_TRUE(weft::test::Eventually([&] { return !DialogShown(); }));
+    Click(Dialog, Width, Height, Places::Cancel);
+    ASSERT_TRUE(weft::test::Eventually([&] { return !ColourDialogShown(); }));
     // Within the run, the dialog keeps it.
-    OpenDialog(Dialog, Width, Height);
+    Dialog = OpenColourDialog(Width, Height);
+    ASSERT_FALSE(Dialog.empty());
     EXPECT_EQ(Added, FirstCustomColour(Dialog, Width, Height));
-    Xdotool(At(Dialog, Width, Height, Cancel) + " click 1");
-    ASSERT_TRUE(weft::test::Eventually([&] { return !DialogShown(); }));
+    Click(Dialog, Width, Height, Places::Cancel);
+    ASSERT_TRUE(weft::test::Eventually([&] { return !ColourDialogShown(); }));
     CloseAndExpectEndedWell();
     EXPECT_TRUE(fs::is_empty(Config)) << "nothing written in the configuration folder";
     EXPECT_EQ(std::vector<fs::path>{Config}, std::vector<fs::path>(fs::directory_iterator(Home),
@@ -228,10 +200,11 @@ TEST_F(EndingsTest, CustomColoursLiveForTheRunOnly) {
         << "nothing written in the home folder";
 
     OpenWindow();
-    OpenDialog(Dialog, Width, Height);
+    Dialog = OpenColourDialog(Width, Height);
+    ASSERT_FALSE(Dialog.empty());
     EXPECT_EQ(Empty, FirstCustomColour(Dialog, Width, Height)) << "the next run starts without it";
-    Xdotool(At(Dialog, Width, Height, Cancel) + " click 1");
-    ASSERT_TRUE(weft::test::Eventually([&] { return !DialogShown(); }));
+    Click(Dialog, Width, Height, Places::Cancel);
+    ASSERT_TRUE(weft::test::Eventually([&] { return !ColourDialogShown(); }));
     CloseAndExpectEndedWell();
     EXPECT_TRUE(fs::is_empty(Config));
     fs::remove_all(Home);

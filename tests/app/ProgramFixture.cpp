@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
 namespace weft::test {
@@ -50,6 +51,22 @@ bool SendCloseMessage(const std::string& Window) {
     }
     xcb_disconnect(Connection);
     return Sent;
+}
+
+bool WindowSize(const std::string& Id, int& Width, int& Height) {
+    const auto Geometry = Shell("xdotool getwindowgeometry --shell " + Id + " 2>/dev/null");
+    if (!Geometry) {
+        return false;
+    }
+    std::istringstream Lines(*Geometry);
+    for (std::string Line; std::getline(Lines, Line);) {
+        if (Line.rfind("WIDTH=", 0) == 0) {
+            Width = std::stoi(Line.substr(6));
+        } else if (Line.rfind("HEIGHT=", 0) == 0) {
+            Height = std::stoi(Line.substr(7));
+        }
+    }
+    return true;
 }
 
 std::string RuntimeFolderOf(pid_t Pid) {
@@ -182,6 +199,35 @@ std::string XProgramTest::Printed() const {
 
 bool XProgramTest::MainWindowShown() const {
     return Shell("xdotool search --onlyvisible --name '^Weftwork$' >/dev/null 2>&1").has_value();
+}
+
+std::string XProgramTest::ColourDialog(int& Width, int& Height) const {
+    std::string Found;
+    for (int Try = 0; Try < 50 && Found.empty(); ++Try) {
+        if (const auto Ids =
+                Shell("xdotool search --onlyvisible --name '^Select Color$' 2>/dev/null")) {
+            std::istringstream(*Ids) >> Found;
+        }
+        if (Found.empty()) {
+            Wait(100);
+        }
+    }
+    if (!Found.empty() && !WindowSize(Found, Width, Height)) {
+        Found.clear();
+    }
+    return Found;
+}
+
+bool XProgramTest::ColourDialogShown() const {
+    return Shell("xdotool search --onlyvisible --name '^Select Color$' >/dev/null 2>&1")
+        .has_value();
+}
+
+std::string XProgramTest::ClickInDialog(const std::string& Dialog, int Width, int Height,
+                                        TDialogPlace Place) {
+    return " mousemove --window " + Dialog + " " +
+           std::to_string(static_cast<int>(Place.X * Width)) + " " +
+           std::to_string(static_cast<int>(Place.Y * Height)) + " click 1";
 }
 
 void XProgramTest::Wait(int Milliseconds) {

@@ -92,6 +92,30 @@ extern std::vector<std::string> ProgramArguments;
 // (WM_DELETE_WINDOW), as the close button of its frame or Alt+F4 do; whether it was sent.
 bool SendCloseMessage(const std::string& Window);
 
+// The size of the window Id as the X server has it; false where it has none.
+bool WindowSize(const std::string& Id, int& Width, int& Height);
+
+// The colour swatch, in the main window's client pixels.
+inline constexpr int SwatchLeft = 56, SwatchTop = 208, SwatchWidth = 25, SwatchHeight = 17;
+
+// Places in the colour dialog, as fractions of its size (529 x 405 with the test machine's
+// fonts): the basic colours' grid, the spectrum, the button that adds the colour chosen to the
+// custom colours, the first custom colour, and the buttons that end the dialog.
+struct TDialogPlace {
+    double X, Y;
+};
+namespace DialogPlaces {
+inline constexpr TDialogPlace BasicColours{12.0 / 529, 36.0 / 405}; // the top-left of the grid
+inline constexpr TDialogPlace BasicColoursEnd{232.0 / 529, 172.0 / 405};
+inline constexpr TDialogPlace DarkRed{52.0 / 529, 44.0 / 405};
+inline constexpr TDialogPlace Spectrum{250.0 / 529, 20.0 / 405};
+inline constexpr TDialogPlace SpectrumEnd{465.0 / 529, 220.0 / 405};
+inline constexpr TDialogPlace AddCustom{122.0 / 529, 347.0 / 405};
+inline constexpr TDialogPlace FirstCustom{25.0 / 529, 293.0 / 405};
+inline constexpr TDialogPlace Ok{392.0 / 529, 381.0 / 405};
+inline constexpr TDialogPlace Cancel{470.0 / 529, 381.0 / 405};
+} // namespace DialogPlaces
+
 // The private runtime folder the running program Pid holds the lock of, or empty.
 std::string RuntimeFolderOf(pid_t Pid);
 
@@ -125,6 +149,13 @@ protected:
     std::string Printed() const;
     // Whether the program's main window is on the display (mapped).
     bool MainWindowShown() const;
+    // The colour dialog, once it is shown (waiting a few seconds for it), with its size; empty
+    // where it did not appear.
+    std::string ColourDialog(int& Width, int& Height) const;
+    bool ColourDialogShown() const;
+    // Moves the pointer to Place in the dialog and clicks, as xdotool's commands.
+    static std::string ClickInDialog(const std::string& Dialog, int Width, int Height,
+                                     TDialogPlace Place);
 
     static void Wait(int Milliseconds);
     void Xdotool(const std::string& Command);

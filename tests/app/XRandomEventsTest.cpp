@@ -56,23 +56,15 @@ constexpr std::array<TTarget, 6> Rotations{{{"y+", 48, 232, 17, 17},
                                             {"x-", 64, 264, 17, 17}}};
 constexpr TTarget NormalsBox{"N", 8, 256, 33, 17};
 constexpr TTarget MaterialList{"material list", 8, 176, 73, 22};
-constexpr TTarget Swatch{"colour swatch", 56, 208, 25, 17};
+constexpr TTarget Swatch{"colour swatch", weft::test::SwatchLeft, weft::test::SwatchTop,
+                         weft::test::SwatchWidth, weft::test::SwatchHeight};
 
 // The window's smallest client size under no window manager (its smallest size, no frame).
 constexpr int SmallestWidth = 450;
 constexpr int SmallestHeight = 348;
 
-// The colour dialog's places, as fractions of its size.
-struct TPlace {
-    double X, Y;
-};
-constexpr TPlace BasicColours{12.0 / 529, 36.0 / 405};    // the top-left of the 8 x 6 grid
-constexpr TPlace BasicColoursEnd{232.0 / 529, 172.0 / 405};
-constexpr TPlace Spectrum{250.0 / 529, 20.0 / 405};
-constexpr TPlace SpectrumEnd{465.0 / 529, 220.0 / 405};
-constexpr TPlace AddCustom{122.0 / 529, 347.0 / 405};
-constexpr TPlace Ok{392.0 / 529, 381.0 / 405};
-constexpr TPlace Cancel{470.0 / 529, 381.0 / 405};
+using weft::test::TDialogPlace;
+namespace Places = weft::test::DialogPlaces;
 
 // What the events of one batch end with, beyond xdotool's commands.
 enum class TEnding {
@@ -149,7 +141,8 @@ public:
     std::uint64_t Below(std::uint64_t N) { return N == 0 ? 0 : Rng() % N; }
 
     // Somewhere in the dialog's rectangle from From to To, as xdotool's move and click.
-    std::string ClickIn(const std::string& Dialog, int W, int H, TPlace From, TPlace To) {
+    std::string ClickIn(const std::string& Dialog, int W, int H, TDialogPlace From,
+                        TDialogPlace To) {
         const int X = static_cast<int>(From.X * W) +
                       static_cast<int>(Below(static_cast<std::uint64_t>((To.X - From.X) * W) + 1));
         const int Y = static_cast<int>(From.Y * H) +
@@ -248,24 +241,6 @@ protected:
         XProgramTest::SetUp();
     }
 
-    // The window's size as the X server has it.
-    bool Size(int& Width, int& Height) {
-        const auto Geometry = Shell("xdotool getwindowgeometry --shell " + Window);
-        if (!Geometry) {
-            return false;
-        }
-        std::istringstream Lines(*Geometry);
-        std::string Line;
-        while (std::getline(Lines, Line)) {
-            if (Line.rfind("WIDTH=", 0) == 0) {
-                Width = std::stoi(Line.substr(6));
-            } else if (Line.rfind("HEIGHT=", 0) == 0) {
-                Height = std::stoi(Line.substr(7));
-            }
-        }
-        return true;
-    }
-
     // The program, started anew, has its window at the start size.
     void Restart(XRandomEvents& Events) {
         ASSERT_EQ("", Printed()) << Where << ": the program printed something";
@@ -273,34 +248,6 @@ protected:
         ASSERT_FALSE(RuntimeFolder.empty()) << Where;
         Events.Reached(536, 348);
         ++Events.Tally.Starts;
-    }
-
-    // The colour dialog's window, or empty when it did not open in a few seconds (a press
-    // that a squeezed window did not take, or one that came as the window was going).
-    std::string Dialog(int& W, int& H) {
-        std::string Found;
-        for (int Try = 0; Try < 30 && Found.empty(); ++Try) {
-            if (const auto Ids = Shell("xdotool search --onlyvisible --name '^Select Color$' "
-                                       "2>/dev/null")) {
-                std::istringstream(*Ids) >> Found;
-            }
-            if (Found.empty()) {
-                Wait(100);
-            }
-        }
-        if (Found.empty()) {
-            return Found;
-        }
-        const auto Geometry = Shell("xdotool getwindowgeometry --shell " + Found);
-        std::istringstream Lines(Geometry.value_or(""));
-        for (std::string Line; std::getline(Lines, Line);) {
-            if (Line.rfind("WIDTH=", 0) == 0) {
-                W = std::stoi(Line.substr(6));
-            } else if (Line.rfind("HEIGHT=", 0) == 0) {
-                H = std::stoi(Line.substr(7));
-            }
-        }
-        return Found;
     }
 
     // Uses the dialog as a person does: colours chosen, added to the custom colours, and then
@@ -311,7 +258,9 @@ protected:
         ++Events.Tally.Dialogs;
         int W = 0;
         int H = 0;
-        const std::string Shown = Dialog(W, H);
+        // Empty where the press did not open it: one that a squeezed window did not take, or
+        // one that came as the window was going.
+        const std::string Shown = ColourDialog(W, H);
         if (Shown.empty() || W <= 0 || H <= 0) {
             return true;
         }
@@ -320,11 +269,11 @@ protected:
         for (std::uint64_t I = Events.Below(4); I > 0; --I) {
             if (Events.Below(3) == 0) {
                 ++Events.Tally.CustomColours;
-                Batch += Events.ClickIn(Shown, W, H, AddCustom, AddCustom);
+                Batch += Events.ClickIn(Shown, W, H, Places::AddCustom, Places::AddCustom);
             } else if (Events.Below(2) == 0) {
-                Batch += Events.ClickIn(Shown, W, H, BasicColours, BasicColoursEnd);
+                Batch += Events.ClickIn(Shown, W, H, Places::BasicColours, Places::BasicColoursEnd);
             } else {
-                Batch += Events.ClickIn(Shown, W, H, Spectrum, SpectrumEnd);
+                Batch += Events.ClickIn(Shown, W, H, Places::Spectrum, Places::SpectrumEnd);
             }
         }
         if (!Batch.empty()) {
@@ -338,10 +287,10 @@ protected:
             Wait(100);
             [[fallthrough]];
         case 1:
-            Shell("xdotool" + Events.ClickIn(Shown, W, H, Cancel, Cancel) + " >/dev/null 2>&1");
+            Shell("xdotool" + Events.ClickIn(Shown, W, H, Places::Cancel, Places::Cancel) + " >/dev/null 2>&1");
             break;
         case 2:
-            Shell("xdotool" + Events.ClickIn(Shown, W, H, Ok, Ok) + " >/dev/null 2>&1");
+            Shell("xdotool" + Events.ClickIn(Shown, W, H, Places::Ok, Places::Ok) + " >/dev/null 2>&1");
             break;
         case 3:
             EXPECT_TRUE(weft::test::SendCloseMessage(Shown)) << Where;
@@ -356,14 +305,12 @@ protected:
             if (Managed) {
                 Shell("xdotool windowactivate --sync " + Shown + " key alt+F4 >/dev/null 2>&1");
             } else {
-                Shell("xdotool" + Events.ClickIn(Shown, W, H, Cancel, Cancel) + " >/dev/null 2>&1");
+                Shell("xdotool" + Events.ClickIn(Shown, W, H, Places::Cancel, Places::Cancel) + " >/dev/null 2>&1");
             }
             break;
         }
-        EXPECT_TRUE(weft::test::Eventually([&] {
-            return !Shell("xdotool search --onlyvisible --name '^Select Color$' >/dev/null 2>&1")
-                        .has_value();
-        })) << Where << ": the dialog went";
+        EXPECT_TRUE(weft::test::Eventually([&] { return !ColourDialogShown(); }))
+            << Where << ": the dialog went";
         return true;
     }
 
@@ -480,7 +427,7 @@ protected:
             ASSERT_TRUE(MainWindowShown()) << Where << ": a program without its window";
             int Width = 0;
             int Height = 0;
-            ASSERT_TRUE(Size(Width, Height)) << Where;
+            ASSERT_TRUE(weft::test::WindowSize(Window, Width, Height)) << Where;
             Events.Reached(Width, Height);
         }
         const std::string Said = Printed();
