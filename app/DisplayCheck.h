@@ -21,7 +21,7 @@ struct TDisplayChoice {
 // passed over without a word while another answers. An X display must show true colour at a
 // depth the toolkit draws in.
 TDisplayChoice ChooseDisplay(const std::string& Platform, const std::string& XDisplay,
-                             std::chrono::milliseconds Wait = std::chrono::seconds(5));
+                             std::chrono::milliseconds Wait = std::chrono::seconds(10));
 
 // Whether the toolkit draws on an X screen of this visual: true or direct colour at 15, 16, 24,
 // 30 or 32 bits.
