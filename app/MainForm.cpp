@@ -10,7 +10,9 @@
 #include "raster/FrameBuffers.h"
 #include "raster/Renderer.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
@@ -22,7 +24,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+#include <cstdlib>
 #include <exception>
+#include <new>
 #include <initializer_list>
 
 namespace weft {
@@ -44,6 +49,9 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
     // The window fills its own background, and leaves the paint box's area to the box.
     setAttribute(Qt::WA_OpaquePaintEvent);
     CreateControls();
+    // The toolkit's own dialog: a desktop's (GTK's) would keep the custom colours in the
+    // desktop's settings, from run to run.
+    ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
     resize(StartClientWidth, StartClientHeight);
     move(StartLeft, StartTop);
     UpdateMinimumSize();
@@ -89,16 +97,81 @@ void TMainForm::ReportFailure(const QString& Message) {
         return;
     }
     FailureShown = true;
+    ShowMessage(QStringLiteral("FailureMessage"), Message);
+}
+
+void TMainForm::ShowMessage(const QString& Name, const QString& Message) {
     try {
         auto* Box =
             new QMessageBox(QMessageBox::Warning, windowTitle(), Message, QMessageBox::Ok, this);
-        Box->setObjectName(QStringLiteral("FailureMessage"));
+        Box->setObjectName(Name);
         Box->setAttribute(Qt::WA_DeleteOnClose);
         Box->setWindowModality(Qt::NonModal);
         Box->show();
     } catch (...) {
         // Nothing more can be told.
     }
+}
+
+namespace {
+
+// Whether the paint box's own copy of a picture of Size (32-bit pixels, made anew at every
+// paint request) finds memory as well.
+bool CopyFits(QSize Size) {
+    void* Trial = std::malloc(static_cast<std::size_t>(Size.width()) * 4 *
+                              static_cast<std::size_t>(std::max(Size.height(), 0)) + 1);
+    std::free(Trial);
+    return Trial != nullptr;
+}
+
+// The buffers at Size, with room for the box's copy beside them: false, with no buffer at all,
+// where memory does not hold them.
+bool MakeFrameBuffers(QSize Size) {
+    try {
+        CreateFrameBuffers(Size.width(), Size.height());
+        if (CopyFits(QSize(FrameBuffer->Width, FrameBuffer->Height))) {
+            return true;
+        }
+    } catch (const std::bad_alloc&) {
+    }
+    ReleaseFrameBuffers();
+    return false;
+}
+
+} // namespace
+
+// A window larger than memory can draw in keeps a smaller picture, and the run goes on: the
+// cloth is drawn at the last size that fitted, in the box's top-left corner.
+void TMainForm::SizeFrameBuffers() {
+    const QSize Asked = PaintBox1->size();
+    // The toolkit paints the window itself through a picture of the whole window: where that
+    // does not find memory either, nothing can be painted at all, and the window goes back to
+    // the last size that could.
+    if (!CopyFits(size()) && FittedWindowSize.isValid() && FittedWindowSize != size()) {
+        resize(FittedWindowSize);
+    } else if (MakeFrameBuffers(Asked)) {
+        FittedSize = Asked;
+        FittedWindowSize = size();
+        return;
+    }
+    const bool Kept = FittedSize.isValid() && MakeFrameBuffers(FittedSize);
+    if (!Kept) {
+        FittedSize = QSize();
+    }
+    if (TooLargeTold) {
+        return;
+    }
+    TooLargeTold = true;
+    const QString Size = tr("%1 x %2").arg(Asked.width()).arg(Asked.height());
+    ShowMessage(QStringLiteral("TooLargeMessage"),
+                Kept ? tr("There is not enough memory for a picture of %1 pixels. The picture "
+                          "is kept at %2 x %3 pixels while the window is this large.")
+                           .arg(Size)
+                           .arg(FittedSize.width())
+                           .arg(FittedSize.height())
+                     : tr("There is not enough memory for a picture of %1 pixels. No picture "
+                          "is drawn until the window is made smaller.")
+                           .arg(Size));
 }
 
 void TMainForm::ClearFrame() {
@@ -163,7 +236,7 @@ void TMainForm::Button1Click() {
 }
 
 void TMainForm::FormResize() {
-    Guarded([this] { CreateFrameBuffers(PaintBox1->width(), PaintBox1->height()); });
+    Guarded([this] { SizeFrameBuffers(); });
 }
 
 void TMainForm::Timer1Timer() {
@@ -191,6 +264,11 @@ void TMainForm::PaintBox1MouseDown() {
 }
 
 void TMainForm::Shape1MouseDown() {
+    // A press that reaches the window after its close (both were waiting when the program got
+    // to them) opens no dialog over a window that has gone.
+    if (Closed) {
+        return;
+    }
     Guarded([this] {
         ColorDialog1->setCurrentColor(ToQColor(MeshColor));
         // Timer ticks go on running frames in the dialog's own message loop.
@@ -274,6 +352,21 @@ void TMainForm::moveEvent(QMoveEvent* Event) {
 void TMainForm::showEvent(QShowEvent* Event) {
     QWidget::showEvent(Event);
     UpdateMinimumSize();
+}
+
+// The run stops, the dialogs go, and the program ends: whatever closes the window (its close
+// button, the window manager, a signal to the program) ends everything at once.
+void TMainForm::closeEvent(QCloseEvent* Event) {
+    QWidget::closeEvent(Event);
+    Closed = true;
+    Timer1->stop();
+    ColorDialog1->reject();
+    for (QWidget* Window : QApplication::topLevelWidgets()) {
+        if (Window != this && Window->isVisible()) {
+            Window->close();
+        }
+    }
+    emit closed();
 }
 
 void TMainForm::UpdateMinimumSize() {

@@ -8,6 +8,7 @@
 #include "driver/WindowCommands.h"
 
 #include <QFont>
+#include <QSize>
 #include <QWidget>
 
 #include <string>
@@ -73,6 +74,10 @@ public:
     void ShowBalanceText(const std::string& Text) override;
     void SetAvailable(TCommand Command, bool Available) override;
 
+signals:
+    // The window has been closed: the program ends.
+    void closed();
+
 public slots:
     void Button1Click();
     void FormResize();
@@ -98,6 +103,7 @@ protected:
     void paintEvent(QPaintEvent* Event) override;
     void moveEvent(QMoveEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
 
 private:
     struct TAnchoredControl {
@@ -118,10 +124,18 @@ private:
     template <typename TAction> void Guarded(TAction&& Action);
     template <typename TAction> void Reporting(TAction&& Action);
     void ReportFailure(const QString& Message);
+    void ShowMessage(const QString& Name, const QString& Message);
+    // Frame buffers at the paint box's size, or, where memory is short, at the last size that
+    // fitted (or none); the user is told once.
+    void SizeFrameBuffers();
 
     std::vector<TAnchoredControl> Anchored;
     TPicture Logo;
     bool FailureShown = false; // a failure of this run has been shown to the user
+    bool Closed = false;       // the window has been closed: nothing opens any more
+    QSize FittedSize;          // the last size of the picture that memory held
+    QSize FittedWindowSize;    // the window's size then
+    bool TooLargeTold = false; // the user has been told that a picture did not fit
 };
 
 // "MS Sans Serif" at 11 pixels, or a small sans-serif where it is missing.

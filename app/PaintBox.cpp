@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 
 namespace weft {
 
@@ -118,6 +120,23 @@ bool CopyRow(const std::uint8_t* From, std::int32_t BytesPerPixel, QRgb* To, std
     return CopyRow3(From, To, Count);
 }
 
+// A picture of 32-bit pixels in memory of its own: where there is too little, std::bad_alloc
+// (the toolkit would warn and give a null picture).
+QImage AllocatePicture(QSize Size) {
+    // A picture of no pixels is null, and would never hand memory of its own back.
+    if (Size.isEmpty()) {
+        return QImage();
+    }
+    const std::size_t Bytes =
+        static_cast<std::size_t>(Size.width()) * 4 * static_cast<std::size_t>(Size.height());
+    void* Pixels = std::malloc(Bytes);
+    if (Pixels == nullptr) {
+        throw std::bad_alloc();
+    }
+    return QImage(static_cast<uchar*>(Pixels), Size.width(), Size.height(), Size.width() * 4,
+                  QImage::Format_RGB32, [](void* Info) { std::free(Info); }, Pixels);
+}
+
 } // namespace
 
 QRect TPaintBox::CopyFrame(const BMFast& Source, QPoint At) {
@@ -127,7 +146,7 @@ QRect TPaintBox::CopyFrame(const BMFast& Source, QPoint At) {
     const bool NewPicture = Frame.size() != Size;
     if (NewPicture) {
         // Filled, so that every pixel has a value to be compared with.
-        Frame = QImage(Size, QImage::Format_RGB32);
+        Frame = AllocatePicture(Size);
         Frame.fill(0u);
         Area = {0, 0, Source.Width - 1, Source.Height - 1};
     }

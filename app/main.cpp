@@ -1,13 +1,18 @@
 // Weftwork: a square of cloth, simulated as point masses joined by springs, drawn as a wireframe.
+#include "app/DisplayCheck.h"
+#include "app/Ending.h"
 #include "app/MainForm.h"
 #include "app/OneCore.h"
 #include "app/RuntimeFolder.h"
+#include "app/WindowGone.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QSettings>
 #include <QStringList>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -71,6 +76,8 @@ void Print(std::FILE* Stream, const QString& Text) {
 struct TCommandLine {
     bool Start = false;
     bool OneCore = false;
+    QString Platform; // -platform, for the toolkit
+    QString Display;  // -display, for the toolkit
     int ExitStatus = -1; // 0 or more: the program has answered and ends with this status
 };
 
@@ -132,7 +139,75 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
     }
     Command.Start = Parser.isSet(Start);
     Command.OneCore = Parser.isSet(OneCore);
+    Command.Platform = Parser.value(QStringLiteral("platform"));
+    Command.Display = Parser.value(QStringLiteral("display"));
     return Command;
+}
+
+// Where the window goes: the platform asked for on the command line or in the environment, the
+// X display likewise; the choice is handed to the toolkit, which then loads no other platform.
+// Gives false, having said why in one line, where the window cannot be shown.
+bool ChooseDisplayFor(const TCommandLine& Command) {
+    const char* PlatformVariable = std::getenv("QT_QPA_PLATFORM");
+    const char* DisplayVariable = std::getenv("DISPLAY");
+    const std::string Platform = !Command.Platform.isEmpty() ? Command.Platform.toStdString()
+                                 : PlatformVariable != nullptr ? PlatformVariable
+                                                               : "";
+    const std::string XDisplay = !Command.Display.isEmpty() ? Command.Display.toStdString()
+                                 : DisplayVariable != nullptr ? DisplayVariable
+                                                              : "";
+    const weft::TDisplayChoice Choice = weft::ChooseDisplay(Platform, XDisplay);
+    if (!Choice.Refusal.empty()) {
+        std::fprintf(stderr, "weftwork: %s.\n", Choice.Refusal.c_str());
+        return false;
+    }
+    if (!Choice.Platform.empty() && Command.Platform.isEmpty()) {
+        setenv("QT_QPA_PLATFORM", Choice.Platform.c_str(), 1);
+    }
+    return true;
+}
+
+// The program keeps nothing between runs: the toolkit's colour dialog would read and write its
+// custom colours in the user's settings of all the toolkit's programs (QtProject.conf). Its
+// settings are sent where no file can be (below /dev/null, not a folder), so that they are read
+// from nowhere, written nowhere and live in memory for the run.
+void KeepNoSettings() {
+    for (const QSettings::Scope Scope : {QSettings::UserScope, QSettings::SystemScope}) {
+        QSettings::setPath(QSettings::NativeFormat, Scope, QStringLiteral("/dev/null"));
+        QSettings::setPath(QSettings::IniFormat, Scope, QStringLiteral("/dev/null"));
+    }
+}
+
+// From the start of the toolkit to its end, with the runtime folder made and removed around it.
+int RunWindow(int argc, char* argv[], const TCommandLine& Command, weft::TSignalEnding& Ending) {
+    // Outlives the application object, which may keep things in it until its end.
+    const weft::TRuntimeFolder RuntimeFolder;
+    if (!ChooseDisplayFor(Command)) {
+        return 1;
+    }
+    // Asked to end while the display was looked at (a wait of up to seconds): no window opens.
+    if (weft::TSignalEnding::Received() != 0) {
+        return 0;
+    }
+    KeepNoSettings();
+    QApplication Application(argc, argv);
+    // The program ends when its window closes, and then only: not when the last window that
+    // the toolkit counts has gone, which a dialog opening in the same moment would put off.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // Ties the window to its desktop entry: its icon and name in the desktop's task list.
+    QGuiApplication::setDesktopFileName(QStringLiteral("weftwork"));
+    weft::TMainForm Form;
+    QObject::connect(&Form, &weft::TMainForm::closed, &Application,
+                     [] { QCoreApplication::exit(0); });
+    QObject::connect(&Ending, &weft::TSignalEnding::endRequested, &Form, &QWidget::close);
+    weft::TWindowGoneFilter WindowGone(Form);
+    Application.installNativeEventFilter(&WindowGone);
+    Ending.Listen();
+    Form.show();
+    if (Command.Start) {
+        Form.Button1Click();
+    }
+    return Application.exec();
 }
 
 } // namespace
@@ -146,15 +221,14 @@ int main(int argc, char* argv[]) {
         // Before the toolkit starts its threads, so that they stay on the same core.
         weft::KeepOnOneCore();
     }
-    // Outlives the application object, which may keep things in it until its end.
-    const weft::TRuntimeFolder RuntimeFolder;
-    QApplication Application(argc, argv);
-    // Ties the window to its desktop entry: its icon and name in the desktop's task list.
-    QGuiApplication::setDesktopFileName(QStringLiteral("weftwork"));
-    weft::TMainForm Form;
-    Form.show();
-    if (Command.Start) {
-        Form.Button1Click();
+    int Status = 0;
+    {
+        // Before anything that needs cleaning up.
+        weft::TSignalEnding Ending;
+        Status = RunWindow(argc, argv, Command, Ending);
     }
-    return Application.exec();
+    // A signal asked for the end: everything has ended as after a close, and the process ends
+    // as the signal's default would have ended it.
+    weft::EndBySignal(weft::TSignalEnding::Received());
+    return Status;
 }

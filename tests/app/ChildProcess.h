@@ -42,14 +42,35 @@ public:
             kill(Pid, SIGTERM);
             int Status = 0;
             waitpid(Pid, &Status, 0);
+            Last = Status;
             Pid = -1;
         }
     }
-    bool Running() const {
+    bool Running() {
+        if (Pid <= 0) {
+            return false;
+        }
         int Status = 0;
-        return Pid > 0 && waitpid(Pid, &Status, WNOHANG) == 0;
+        const pid_t Ended = waitpid(Pid, &Status, WNOHANG);
+        if (Ended == Pid) {
+            Pid = -1;
+            Last = Status;
+        }
+        return Ended == 0;
+    }
+    // Waits for the child to end, for at most Limit: its wait status, or none while it runs.
+    std::optional<int> WaitForEnd(std::chrono::milliseconds Limit) {
+        const auto End = std::chrono::steady_clock::now() + Limit;
+        while (Running() && std::chrono::steady_clock::now() < End) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (Pid > 0) {
+            return std::nullopt;
+        }
+        return Last;
     }
     pid_t Pid = -1;
+    std::optional<int> Last; // the wait status of the child that ended last
 };
 
 inline pid_t Spawn(const std::vector<std::string>& Args,
@@ -109,9 +130,9 @@ template <typename TDone> bool Eventually(TDone Done) {
     return false;
 }
 
-// Starts Xvfb on a display it picks itself and tells on a pipe: the display's number, or -1 when
-// it could not be started or told none.
-inline int StartXvfb(TChild& Server) {
+// Starts Xvfb on a display it picks itself and tells on a pipe, with a screen of Depth bits: the
+// display's number, or -1 when it could not be started or told none.
+inline int StartXvfb(TChild& Server, int Depth = 24) {
     int Fds[2];
     if (pipe(Fds) != 0) {
         return -1;
@@ -119,7 +140,8 @@ inline int StartXvfb(TChild& Server) {
     posix_spawn_file_actions_t Actions;
     posix_spawn_file_actions_init(&Actions);
     posix_spawn_file_actions_addclose(&Actions, Fds[0]);
-    Server.Adopt(Spawn({"Xvfb", "-displayfd", std::to_string(Fds[1]), "-screen", "0", "1024x768x24",
+    Server.Adopt(Spawn({"Xvfb", "-displayfd", std::to_string(Fds[1]), "-screen", "0",
+                        "1024x768x" + std::to_string(Depth),
                         "-nolisten", "tcp"},
                        &Actions));
     posix_spawn_file_actions_destroy(&Actions);
@@ -137,25 +159,12 @@ inline int StartXvfb(TChild& Server) {
 // The programs started from now on run as in an X session on Display: the program chooses X by
 // itself, with no Wayland display and no platform forced on it.
 inline void UseXSession(int Display) {
-    setenv("DISPLAY", (":" + std::to_string(Display)).c_str(), 1);
+    // Appended, not added: GCC 12 warns falsely about ":" + a number's text inlined here.
+    std::string Name(1, ':');
+    Name += std::to_string(Display);
+    setenv("DISPLAY", Name.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("QT_QPA_PLATFORM");
-}
-
-// Starts Program on the X display DISPLAY names, with what it prints going to Log, and waits for
-// its window: the window's id, or empty when none appeared.
-inline std::string OpenOnX(TChild& App, const std::string& Program, const std::string& Log) {
-    App.Adopt(SpawnLogged({Program}, Log));
-    std::string Window;
-    if (App.Pid <= 0) {
-        return Window;
-    }
-    // A sanitizer build on a loaded machine may take a while.
-    if (const auto Found =
-            Shell("timeout 60 xdotool search --sync --onlyvisible --name '^Weftwork$'")) {
-        std::istringstream(*Found) >> Window;
-    }
-    return Window;
 }
 
 } // namespace weft::test

@@ -1,6 +1,6 @@
 // The built program under a real X server: started, clicked with real input events, and looked
 // at through a capture of its window.
-#include "app/ChildProcess.h"
+#include "app/ProgramFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -25,138 +26,22 @@
 
 namespace {
 
-std::string ProgramPath; // the weftwork program, from the command line
-
 using weft::test::Eventually;
 using weft::test::Shell;
 using weft::test::Spawn;
 using weft::test::TChild;
 
-struct TRgb {
-    int R = 0, G = 0, B = 0;
-    friend bool operator==(const TRgb&, const TRgb&) = default;
-};
+using weft::test::TCapture;
+using weft::test::TRgb;
 
-// A window capture in the X Window Dump format, as xwd writes it.
-class TCapture {
-public:
-    bool Load(const std::string& Data) {
-        if (Data.size() < 100) {
-            return false;
-        }
-        auto Card = [&](std::size_t Index) {
-            const auto* P = reinterpret_cast<const unsigned char*>(Data.data()) + 4 * Index;
-            return (std::uint32_t{P[0]} << 24) | (std::uint32_t{P[1]} << 16) |
-                   (std::uint32_t{P[2]} << 8) | std::uint32_t{P[3]};
-        };
-        const std::uint32_t HeaderSize = Card(0);
-        Width = static_cast<int>(Card(4));
-        Height = static_cast<int>(Card(5));
-        LsbFirst = Card(7) == 0;
-        BitsPerPixel = Card(11);
-        BytesPerLine = Card(12);
-        RedMask = Card(14);
-        GreenMask = Card(15);
-        BlueMask = Card(16);
-        const std::uint32_t Colors = Card(19);
-        Offset = HeaderSize + Colors * 12;
-        Pixels = Data;
-        return BitsPerPixel == 32 && Offset + std::size_t{BytesPerLine} * Height <= Data.size();
-    }
-
-    TRgb At(int X, int Y) const {
-        const auto* P = reinterpret_cast<const unsigned char*>(Pixels.data()) + Offset +
-                        Y * BytesPerLine + 4 * X;
-        const std::uint32_t V = LsbFirst
-                                    ? (std::uint32_t{P[3]} << 24) | (std::uint32_t{P[2]} << 16) |
-                                          (std::uint32_t{P[1]} << 8) | P[0]
-                                    : (std::uint32_t{P[0]} << 24) | (std::uint32_t{P[1]} << 16) |
-                                          (std::uint32_t{P[2]} << 8) | P[3];
-        return {Channel(V, RedMask), Channel(V, GreenMask), Channel(V, BlueMask)};
-    }
-
-    int Width = 0;
-    int Height = 0;
-
-private:
-    static int Channel(std::uint32_t V, std::uint32_t Mask) {
-        if (Mask == 0) {
-            return 0;
-        }
-        int Shift = 0;
-        while (((Mask >> Shift) & 1u) == 0) {
-            ++Shift;
-        }
-        return static_cast<int>((V & Mask) >> Shift);
-    }
-
-    std::string Pixels;
-    std::size_t Offset = 0;
-    std::uint32_t BytesPerLine = 0;
-    std::uint32_t BitsPerPixel = 0;
-    std::uint32_t RedMask = 0, GreenMask = 0, BlueMask = 0;
-    bool LsbFirst = true;
-};
-
-class EndToEndTest : public testing::Test {
+class EndToEndTest : public weft::test::XProgramTest {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(ProgramPath.empty()) << "usage: weft_app_end_to_end <path of weftwork>";
-        StartServer();
-        ASSERT_GE(Display, 0);
-        weft::test::UseXSession(Display);
-        // As for root, or a session without a login manager.
-        unsetenv("XDG_RUNTIME_DIR");
-        LogPath = testing::TempDir() + "weftwork-x-" + std::to_string(getpid()) + ".log";
-    }
-
-    // Starts the program, with what it prints going to LogPath, and finds its window.
-    void OpenWindow() {
-        Window = weft::test::OpenOnX(App, ProgramPath, LogPath);
-        ASSERT_FALSE(Window.empty()) << "the window did not appear";
-    }
-
-    void TearDown() override {
-        App.Stop();
-        Server.Stop();
-        std::remove(LogPath.c_str());
-    }
-
-    // What the program has printed so far.
-    std::string Printed() const { return weft::test::ReadWhole(LogPath); }
-
-    // Xvfb picks a free display itself and tells its number on a pipe.
-    void StartServer() {
-        Display = weft::test::StartXvfb(Server);
-        ASSERT_GT(Server.Pid, 0) << "Xvfb could not be started: is it installed?";
-        ASSERT_GE(Display, 0) << "Xvfb reported no display";
-    }
-
-    void ClickAt(int X, int Y) {
-        ASSERT_TRUE(Shell("xdotool mousemove --sync --window " + Window + " " + std::to_string(X) +
-                          " " + std::to_string(Y) + " click 1"));
-    }
-
-    TCapture Capture() {
+    TCapture Capture(const std::string& Of = {}) {
         TCapture Shot;
-        const auto Data = Shell("xwd -silent -id " + Window);
+        const auto Data = Shell("xwd -silent -id " + (Of.empty() ? Window : Of));
         EXPECT_TRUE(Data && Shot.Load(*Data)) << "no capture of the window";
         return Shot;
     }
-
-    static void Wait(int Milliseconds) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
-    }
-
-    void Xdotool(const std::string& Command) {
-        ASSERT_TRUE(Shell("xdotool " + Command)) << "xdotool " << Command;
-    }
-
-    TChild Server;
-    TChild App;
-    int Display = -1;
-    std::string Window;
-    std::string LogPath;
 };
 
 constexpr TRgb Black{0, 0, 0};
@@ -185,10 +70,11 @@ int ChangedPixels(const TCapture& A, const TCapture& B) {
 
 TEST_F(EndToEndTest, StartAndKnockSetTheClothMovingInThePaintBox) {
     OpenWindow();
-    const auto Geometry = Shell("xdotool getwindowgeometry --shell " + Window);
-    ASSERT_TRUE(Geometry);
-    EXPECT_NE(std::string::npos, Geometry->find("WIDTH=536")) << *Geometry;
-    EXPECT_NE(std::string::npos, Geometry->find("HEIGHT=348")) << *Geometry;
+    int Width = 0;
+    int Height = 0;
+    ASSERT_TRUE(weft::test::WindowSize(Window, Width, Height));
+    EXPECT_EQ(536, Width);
+    EXPECT_EQ(348, Height);
 
     // Before the first Start the paint box shows the window's background.
     const TCapture Idle = Capture();
@@ -231,25 +117,75 @@ TEST_F(EndToEndTest, StartAndKnockSetTheClothMovingInThePaintBox) {
     }
 }
 
-// Nothing on the terminal at a normal start and run, with the runtime folder set as a login
-// session sets it or not set at all (the toolkit warns about a missing one).
-TEST_F(EndToEndTest, ANormalStartAndRunPrintNothing) {
-    char Folder[] = "/tmp/weft-runtime-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(Folder));
-    for (const char* Runtime : {static_cast<const char*>(nullptr), static_cast<const char*>(Folder)}) {
-        SCOPED_TRACE(Runtime != nullptr ? "XDG_RUNTIME_DIR set" : "XDG_RUNTIME_DIR not set");
-        if (Runtime != nullptr) {
-            setenv("XDG_RUNTIME_DIR", Runtime, 1);
+// Nothing on the terminal at a normal start, run and close, with the runtime folder set as a
+// login session sets it, not set at all, or set to a folder the toolkit refuses; with the
+// temporary folder usable or not. Nothing is left behind: no folder of the program's, none of
+// the toolkit's own fallback (runtime-<user>, under the temporary folder or at the root).
+TEST_F(EndToEndTest, ANormalStartRunAndClosePrintNothingAndLeaveNothing) {
+    const std::string Scratch = testing::TempDir() + "weft-e2e-runtime-" + std::to_string(getpid());
+    std::filesystem::create_directories(Scratch + "/usable");
+    std::filesystem::create_directories(Scratch + "/open");
+    std::filesystem::permissions(Scratch + "/usable", std::filesystem::perms::owner_all);
+    std::filesystem::permissions(Scratch + "/open", std::filesystem::perms::all);
+    std::ofstream(Scratch + "/a-file") << "x";
+    struct TCase {
+        const char* Name;
+        const char* Runtime; // under Scratch; nullptr: not set
+        const char* Temporary;
+    };
+    const TCase Cases[] = {
+        {"not set", nullptr, nullptr},
+        {"set", "/usable", nullptr},
+        {"open to everyone", "/open", nullptr},
+        {"missing", "/missing", nullptr},
+        {"a file", "/a-file", nullptr},
+        {"not set, TMPDIR missing", nullptr, "/missing-tmp"},
+        {"open to everyone, TMPDIR a file", "/open", "/a-file"},
+    };
+    const char* User = std::getenv("USER");
+    const std::string Fallback = std::string("runtime-") + (User != nullptr ? User : "root");
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        if (Case.Runtime != nullptr) {
+            setenv("XDG_RUNTIME_DIR", (Scratch + Case.Runtime).c_str(), 1);
+        } else {
+            unsetenv("XDG_RUNTIME_DIR");
+        }
+        if (Case.Temporary != nullptr) {
+            setenv("TMPDIR", (Scratch + Case.Temporary).c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+        // Programs of other tests may leave the toolkit's fallback: only a new one counts.
+        const std::vector<std::string> Fallbacks{"/" + Fallback, "/tmp/" + Fallback,
+                                                 Scratch + "/missing-tmp/" + Fallback};
+        std::vector<bool> Before;
+        for (const std::string& Place : Fallbacks) {
+            Before.push_back(std::filesystem::exists(Place));
         }
         OpenWindow();
+        EXPECT_EQ(Case.Runtime != nullptr && std::string(Case.Runtime) == "/usable",
+                  RuntimeFolder.empty())
+            << "a private folder where the one set cannot be used: " << RuntimeFolder;
+        EXPECT_TRUE(RuntimeFolder.empty() ||
+                    RuntimeFolder.find("/weftwork-runtime-") != std::string::npos)
+            << RuntimeFolder;
         ClickAt(8 + 37, 8 + 12);  // Start
         ClickAt(8 + 37, 40 + 12); // Knock
         Wait(500);
         ASSERT_TRUE(App.Running());
-        App.Stop();
+        CloseAndExpectEndedWell();
         EXPECT_EQ("", Printed());
+        for (std::size_t I = 0; I < Fallbacks.size(); ++I) {
+            EXPECT_TRUE(Before[I] || !std::filesystem::exists(Fallbacks[I])) << Fallbacks[I];
+        }
+        EXPECT_FALSE(std::filesystem::exists(Scratch + "/missing"));
+        EXPECT_FALSE(std::filesystem::exists(Scratch + "/missing-tmp"));
+        EXPECT_TRUE(std::filesystem::is_empty(Scratch + "/usable"));
+        EXPECT_TRUE(std::filesystem::is_empty(Scratch + "/open"));
     }
-    rmdir(Folder);
+    unsetenv("TMPDIR");
+    std::filesystem::remove_all(Scratch);
 }
 
 // An X server without a window manager lets a window be made smaller than its smallest size,
@@ -296,11 +232,3 @@ TEST_F(EndToEndTest, SqueezedBelowItsSmallestTheWindowGoesOnAndComesBack) {
 }
 
 } // namespace
-
-int main(int argc, char* argv[]) {
-    testing::InitGoogleTest(&argc, argv);
-    if (argc > 1) {
-        ProgramPath = argv[1];
-    }
-    return RUN_ALL_TESTS();
-}

@@ -4,7 +4,7 @@
 //
 // The headless compositor has no input devices, so nothing can click Start: the program is
 // started with --start, which presses it once the window opens.
-#include "app/ChildProcess.h"
+#include "app/ProgramFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,6 @@
 #include <thread>
 
 namespace {
-
-std::string ProgramPath; // the weftwork program, from the command line
 
 using weft::test::Eventually;
 using weft::test::Shell;
@@ -80,59 +78,64 @@ int WindowCommits(const std::string& Timeline) {
     return Count;
 }
 
-class WaylandEndToEndTest : public testing::Test {
+// A Wayland session as most desktops have it, with an X display beside the compositor for X
+// programs (an Xvfb here, XWayland there), and no platform forced on the program: it must choose
+// Wayland.
+class WaylandEndToEndTest : public weft::test::XProgramTest {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(ProgramPath.empty()) << "usage: weft_wayland_end_to_end <path of weftwork>";
+        XProgramTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         char Folder[] = "/tmp/weft-wayland-XXXXXX"; // mode 0700, as a runtime folder must be
         ASSERT_NE(nullptr, mkdtemp(Folder));
-        RuntimeFolder = Folder;
-        // A Wayland session as most desktops have it, with an X display beside the compositor
-        // for X programs (an Xvfb here, XWayland there), and no platform forced on the program:
-        // it must choose Wayland.
-        const int XDisplay = weft::test::StartXvfb(XServer);
-        ASSERT_GE(XDisplay, 0) << "Xvfb could not be started: is it installed?";
-        setenv("DISPLAY", (":" + std::to_string(XDisplay)).c_str(), 1);
+        SessionFolder = Folder;
         setenv("XDG_RUNTIME_DIR", Folder, 1);
         setenv("WAYLAND_DISPLAY", "weft-test", 1);
-        unsetenv("QT_QPA_PLATFORM");
         Compositor.Adopt(
             Spawn({"weston", "--backend=headless-backend.so", "--use-pixman", "--width=1024",
                    "--height=768", "--socket=weft-test", "--no-config", "--idle-time=0",
                    // exposes the screenshot and scene-graph protocols to clients
-                   "--debug", "--log=" + RuntimeFolder + "/weston.log"}));
+                   "--debug", "--log=" + SessionFolder + "/weston.log"}));
         ASSERT_GT(Compositor.Pid, 0) << "Weston could not be started: is it installed?";
         ASSERT_TRUE(Eventually([&] {
-            return std::filesystem::exists(RuntimeFolder + "/weft-test.lock") &&
+            return std::filesystem::exists(SessionFolder + "/weft-test.lock") &&
                    Shell("weston-debug --list 2>/dev/null").has_value();
         })) << "Weston did not open its socket";
     }
 
-    // Starts the program, with what it prints going to a log, and finds its window.
-    void OpenWindow() {
-        App.Adopt(weft::test::SpawnLogged({ProgramPath, "--start"}, LogPath()));
+    // Starts the program, with what it prints going to the log, and finds its window.
+    void OpenWaylandWindow() {
+        App.Adopt(weft::test::SpawnLogged({weft::test::ProgramPath, "--start"}, LogPath));
         ASSERT_GT(App.Pid, 0);
         ASSERT_TRUE(Eventually([&] {
             const auto Scene = Shell("weston-debug scene-graph 2>/dev/null");
-            Window = Scene ? FindToplevel(*Scene) : std::nullopt;
-            return Window.has_value();
+            Toplevel = Scene ? FindToplevel(*Scene) : std::nullopt;
+            return Toplevel.has_value();
         })) << "the window did not appear";
+        RuntimeFolder = weft::test::RuntimeFolderOf(App.Pid);
     }
 
-    std::string LogPath() const { return RuntimeFolder + "/weftwork.log"; }
-    std::string Printed() const { return weft::test::ReadWhole(LogPath()); }
+    // The headless compositor has no input to close the window with: the program is asked to
+    // end as a session asks it, by SIGTERM, and ends as after a close.
+    void EndAndExpectEndedWell() {
+        ASSERT_TRUE(App.Running());
+        kill(App.Pid, SIGTERM);
+        ExpectEndedWell(SIGTERM);
+    }
 
     void TearDown() override {
         App.Stop();
         Compositor.Stop();
-        XServer.Stop();
         std::error_code Ignored;
-        std::filesystem::remove_all(RuntimeFolder, Ignored);
+        std::filesystem::remove_all(SessionFolder, Ignored);
+        XProgramTest::TearDown();
     }
 
     // The compositor's picture of its whole output, through its screenshot protocol.
     QImage Screenshot() {
-        const std::string Folder = RuntimeFolder + "/shots";
+        const std::string Folder = SessionFolder + "/shots";
         std::filesystem::create_directories(Folder);
         EXPECT_TRUE(Shell("cd '" + Folder + "' && weston-screenshooter 2>&1")) << "no screenshot";
         QImage Shot;
@@ -146,28 +149,26 @@ protected:
 
     // A pixel of the window's client area, from its top-left corner.
     QRgb At(const QImage& Shot, int X, int Y) const {
-        return Shot.pixel(Window->Client.Left + X, Window->Client.Top + Y) & 0xffffffu;
+        return Shot.pixel(Toplevel->Client.Left + X, Toplevel->Client.Top + Y) & 0xffffffu;
     }
 
-    std::string RuntimeFolder;
-    TChild XServer;
+    std::string SessionFolder; // the session's runtime folder, with the compositor's socket
     TChild Compositor;
-    TChild App;
-    std::optional<TToplevel> Window;
+    std::optional<TToplevel> Toplevel;
 };
 
 constexpr QRgb Black = 0x000000;
 
 TEST_F(WaylandEndToEndTest, TheWindowOpensAtItsSizeAndShowsTheRunningCloth) {
-    OpenWindow();
+    OpenWaylandWindow();
     // The client area has the window's start size; the decorations are the program's own, as
     // Weston leaves them to the client, and lie around it.
-    EXPECT_EQ(536, Window->Client.Width());
-    EXPECT_EQ(348, Window->Client.Height());
-    EXPECT_LE(Window->Whole.Left, Window->Client.Left);
-    EXPECT_LE(Window->Whole.Top, Window->Client.Top);
-    EXPECT_GE(Window->Whole.Right, Window->Client.Right);
-    EXPECT_GE(Window->Whole.Bottom, Window->Client.Bottom);
+    EXPECT_EQ(536, Toplevel->Client.Width());
+    EXPECT_EQ(348, Toplevel->Client.Height());
+    EXPECT_LE(Toplevel->Whole.Left, Toplevel->Client.Left);
+    EXPECT_LE(Toplevel->Whole.Top, Toplevel->Client.Top);
+    EXPECT_GE(Toplevel->Whole.Right, Toplevel->Client.Right);
+    EXPECT_GE(Toplevel->Whole.Bottom, Toplevel->Client.Bottom);
 
     // Started, the run draws the cloth in the paint box: the frame is black from column 88 to
     // column 88 + 440 - 1, row 8 down, with the lines of the cloth in it.
@@ -210,27 +211,20 @@ TEST_F(WaylandEndToEndTest, TheWindowOpensAtItsSizeAndShowsTheRunningCloth) {
     const auto Timeline = Shell("timeout 1 weston-debug timeline 2>/dev/null; true");
     ASSERT_TRUE(Timeline);
     EXPECT_GT(WindowCommits(*Timeline), 20) << "frames reach the compositor";
-    EXPECT_TRUE(App.Running());
     EXPECT_EQ("", Printed()) << "a normal start and run print nothing";
+    EndAndExpectEndedWell();
 }
 
 // A compositor reached by the full path of its socket needs no runtime folder; the toolkit wants
 // one all the same, and warns without it.
 TEST_F(WaylandEndToEndTest, WithoutARuntimeFolderTheProgramPrintsNothing) {
-    setenv("WAYLAND_DISPLAY", (RuntimeFolder + "/weft-test").c_str(), 1);
+    setenv("WAYLAND_DISPLAY", (SessionFolder + "/weft-test").c_str(), 1);
     unsetenv("XDG_RUNTIME_DIR");
-    OpenWindow();
+    OpenWaylandWindow();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_TRUE(App.Running());
+    EXPECT_FALSE(RuntimeFolder.empty()) << "a private runtime folder of its own";
     EXPECT_EQ("", Printed());
+    EndAndExpectEndedWell();
 }
 
 } // namespace
-
-int main(int argc, char* argv[]) {
-    testing::InitGoogleTest(&argc, argv);
-    if (argc > 1) {
-        ProgramPath = argv[1];
-    }
-    return RUN_ALL_TESTS();
-}
