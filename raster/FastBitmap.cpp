@@ -67,6 +67,7 @@ void BMFast::Setup(std::int32_t W, std::int32_t H, std::int32_t B) {
     NewCleanState(TFillKind::Raw, 0);
     FourthBytesZero = true;
     Written.Clear();
+    Run = {};
     Boxes.Clear();
     Ready = true;
 }
@@ -81,6 +82,7 @@ void BMFast::Release() {
     Size = 0;
     NewCleanState(TFillKind::None, 0);
     Written.Clear();
+    Run = {};
     Boxes.Clear();
     Ready = false;
 }
@@ -175,13 +177,17 @@ TPixelRegion BMFast::ChangedSince(const TBufferMark& Since) const {
         return TPixelRegion(Clip(0, 0, Width - 1, Height - 1));
     }
     TPixelRegion Changed = Since.Written;
-    Changed.Add(Written);
+    Changed.Add(WrittenArea());
     return Changed;
 }
 
 bool BMFast::ChangedBoxesSince(const TBufferMark& Since, std::vector<TPixelRect>& Changed) const {
-    if (Since.Clean != CleanId || CleanKind == TFillKind::None || !Since.Boxes.Known() ||
-        !Boxes.Known() || Since.Boxes.Area() + Boxes.Area() >= ChangedSince(Since).Area()) {
+    if (Since.Clean != CleanId || CleanKind == TFillKind::None || !Since.Boxes.Known()) {
+        return false;
+    }
+    const std::int64_t Rectangles = ChangedSince(Since).Cost();
+    if (!Since.Boxes.CheaperThan(Rectangles) ||
+        !Boxes.CheaperThan(Rectangles - Since.Boxes.Cost())) {
         return false;
     }
     Changed.assign(Since.Boxes.List().begin(), Since.Boxes.List().end());
@@ -252,14 +258,15 @@ void BMFast::Fill(TPixelRect Area, TFillKind Kind, std::uint32_t Value) {
     }
     // Outside Written every pixel already holds what the last whole fill wrote.
     if (Kind == CleanKind && Value == CleanValue) {
-        // Box by box where that is less than the region's rectangles: the lines of a large
+        // Box by box where that is less work than the region's rectangles: the lines of a large
         // cloth leave most of its box untouched.
-        if (Boxes.Known() && Boxes.Area() < Written.Area()) {
+        const TPixelRegion Region = WrittenArea();
+        if (Boxes.CheaperThan(Region.Cost())) {
             for (const TPixelRect& Part : Boxes.List()) {
                 FillArea(Part, Kind, Value);
             }
         } else {
-            for (const TPixelRect& Part : Written) {
+            for (const TPixelRect& Part : Region) {
                 FillArea(Part, Kind, Value);
             }
         }
@@ -268,6 +275,7 @@ void BMFast::Fill(TPixelRect Area, TFillKind Kind, std::uint32_t Value) {
         NewCleanState(Kind, Value);
     }
     Written.Clear();
+    Run = {};
     Boxes.Clear();
 }
 

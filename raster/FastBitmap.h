@@ -66,17 +66,25 @@ public:
         if (BytesPerPixel != 4) {
             return nullptr;
         }
-        MarkWritten(Clip(Area.X1, Area.Y1, Area.X2, Area.Y2));
+        const TPixelRect Inside = Clip(Area.X1, Area.Y1, Area.X2, Area.Y2);
+        if (!Inside.Empty()) {
+            Boxes.Push(Inside);
+            JoinRun(Inside);
+        }
         return Words;
     }
     // The pixels written since the last whole-buffer fill (or since Setup) may lie only
     // inside this region, and inside these boxes when they are known.
-    const TPixelRegion& WrittenArea() const { return Written; }
+    TPixelRegion WrittenArea() const {
+        TPixelRegion Region = Written;
+        Region.Add(Run);
+        return Region;
+    }
     const TPixelBoxes& WrittenBoxes() const { return Boxes; }
 
     // For a viewer that keeps a copy of the pixels: take a mark with each copy, and the next
     // copy need take only the pixels changed since that mark.
-    TBufferMark Mark() const { return {CleanId, Written, Boxes}; }
+    TBufferMark Mark() const { return {CleanId, WrittenArea(), Boxes}; }
     // The pixels whose colour (every byte but the fourth of a 4-byte pixel) may differ from
     // what it was when Since was taken: what was written before the mark or since, or the
     // whole buffer when it has been set up or filled whole with another value since, or when
@@ -103,8 +111,18 @@ private:
         if (Area.Empty()) {
             return;
         }
-        Written.Add(Area);
         Boxes.Add(Area);
+        JoinRun(Area);
+    }
+    // Cheap enough for every line: most areas join the run of those near each other (the
+    // lines of the cloth, the rows of the logo), which joins the region when one comes far away.
+    void JoinRun(const TPixelRect& Area) {
+        if (Near(Run, Area, TPixelRegion::Gap)) {
+            Run = Join(Run, Area);
+        } else {
+            Written.Add(Run);
+            Run = Area;
+        }
     }
     // A rectangle reaching outside covers only the pixels inside.
     TPixelRect Clip(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) const {
@@ -129,7 +147,8 @@ private:
     TFillKind CleanKind = TFillKind::None;
     std::uint32_t CleanValue = 0;
     std::uint64_t CleanId = 0;
-    TPixelRegion Written;
+    TPixelRegion Written; // with Run, all that was written since that fill
+    TPixelRect Run;
     TPixelBoxes Boxes;
 };
 

@@ -2,17 +2,6 @@
 
 namespace weft {
 
-namespace {
-
-// Whether at most Gap pixels lie between A and B (or they overlap), on both axes.
-bool Near(const TPixelRect& A, const TPixelRect& B, std::int32_t Gap) {
-    const std::int64_t Reach = std::int64_t{Gap} + 1;
-    return A.X1 <= B.X2 + Reach && B.X1 <= A.X2 + Reach && A.Y1 <= B.Y2 + Reach &&
-           B.Y1 <= A.Y2 + Reach;
-}
-
-} // namespace
-
 TPixelRect TPixelRegion::Bounds() const {
     TPixelRect All;
     for (const TPixelRect& Area : *this) {
@@ -25,6 +14,22 @@ std::int64_t TPixelRegion::Area() const {
     std::int64_t Sum = 0;
     for (const TPixelRect& Area : *this) {
         Sum += Area.Area();
+    }
+    return Sum;
+}
+
+std::int64_t TPixelRegion::Cost() const {
+    std::int64_t Sum = 0;
+    for (const TPixelRect& Area : *this) {
+        Sum += WorkOf(Area);
+    }
+    return Sum;
+}
+
+std::int64_t TPixelBoxes::Cost() const {
+    std::int64_t Sum = 0;
+    for (const TPixelRect& Area : Boxes) {
+        Sum += WorkOf(Area);
     }
     return Sum;
 }

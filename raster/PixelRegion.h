@@ -33,6 +33,13 @@ inline TPixelRect Join(TPixelRect A, TPixelRect B) {
     return {std::min(A.X1, B.X1), std::min(A.Y1, B.Y1), std::max(A.X2, B.X2), std::max(A.Y2, B.Y2)};
 }
 
+// Whether at most Gap pixels lie between A and B (or they overlap), on both axes.
+inline bool Near(const TPixelRect& A, const TPixelRect& B, std::int32_t Gap) {
+    const std::int64_t Reach = std::int64_t{Gap} + 1;
+    return A.X1 <= B.X2 + Reach && B.X1 <= A.X2 + Reach && A.Y1 <= B.Y2 + Reach &&
+           B.Y1 <= A.Y2 + Reach;
+}
+
 // At most Most rectangles, more than Gap pixels apart from each other, that hold every
 // rectangle added since the region was made or emptied. A rectangle added near one already held
 // (the next line of the cloth) joins it; one far from all (the logo, away from the cloth) takes
@@ -73,6 +80,8 @@ public:
     TPixelRect Bounds() const;
     // The pixels the region covers (its rectangles do not overlap).
     std::int64_t Area() const;
+    // The work of filling every rectangle (WorkOf).
+    std::int64_t Cost() const;
     bool Covers(std::int32_t X, std::int32_t Y) const {
         return std::any_of(begin(), end(), [&](const TPixelRect& R) {
             return R.X1 <= X && X <= R.X2 && R.Y1 <= Y && Y <= R.Y2;
@@ -89,57 +98,63 @@ private:
     int Last = 0; // the rectangle the last addition went to
 };
 
-// The boxes of what was written, one a line or less, in the order written (a box that adds little
-// to the one before joins it): far fewer pixels than the few rectangles of a region hold when a
-// frame's lines lie far apart (the cells of a large cloth). Beyond Most boxes it keeps none and
-// says so.
+// The work of filling or copying the pixels of Area, counted in pixels: besides the pixels, each
+// row and each rectangle costs about as much as 16 and 32 pixels do.
+inline std::int64_t WorkOf(const TPixelRect& Area) {
+    return Area.Empty() ? 0 : Area.Area() + 16 * (std::int64_t{Area.Y2} - Area.Y1 + 1) + 32;
+}
+
+// The boxes of what was written, one a line or less, in the order written: far fewer pixels than
+// the few rectangles of a region hold when a frame's lines lie far apart (the cells of a large
+// cloth). Beyond Most boxes it keeps none and says so.
 class TPixelBoxes {
 public:
     static constexpr std::size_t Most = 16384;
-    // A box joins the one before when that covers at most this many pixels more than the two.
-    static constexpr std::int64_t Slack = 32;
 
-    void Add(TPixelRect Area) {
-        if (!Kept) {
-            return;
+    // A line's box, as it comes.
+    void Push(const TPixelRect& Area) {
+        if (Boxes.size() < Most) {
+            Boxes.push_back(Area);
+        } else {
+            Kept = false;
         }
+    }
+    // A box that lengthens the row of the one before (a picture drawn pixel by pixel, row by
+    // row) joins it; one inside it adds nothing.
+    void Add(const TPixelRect& Area) {
         if (!Boxes.empty()) {
             TPixelRect& Before = Boxes.back();
             if (Before.Holds(Area)) {
                 return;
             }
-            const TPixelRect Both = Join(Before, Area);
-            const std::int64_t Grown = Both.Area() - Before.Area();
-            if (Grown <= Area.Area() + Slack) {
-                Before = Both;
-                Sum += Grown;
+            if (Area.Y1 == Before.Y1 && Area.Y2 == Before.Y2 && Area.X1 <= Before.X2 + 1 &&
+                Area.X1 >= Before.X1) {
+                Before.X2 = Area.X2;
                 return;
             }
         }
-        if (Boxes.size() == Most) {
-            Kept = false;
-            Boxes.clear();
-            return;
-        }
-        Boxes.push_back(Area);
-        Sum += Area.Area();
+        Push(Area);
     }
     void Clear() {
         Boxes.clear();
         Kept = true;
-        Sum = 0;
     }
 
     // False once more boxes were added than are kept.
     bool Known() const { return Kept; }
     const std::vector<TPixelRect>& List() const { return Boxes; }
-    // The pixels of all boxes, each counted once for every box that holds it.
-    std::int64_t Area() const { return Sum; }
+    // The work of filling every box (WorkOf), a pixel held by two boxes counted twice.
+    std::int64_t Cost() const;
+    // Whether filling every box is less work than Other, which it looks at only when the count
+    // of boxes alone leaves it open.
+    bool CheaperThan(std::int64_t Other) const {
+        return Kept && static_cast<std::int64_t>(Boxes.size()) * WorkOf({0, 0, 0, 0}) < Other &&
+               Cost() < Other;
+    }
 
 private:
     std::vector<TPixelRect> Boxes;
     bool Kept = true;
-    std::int64_t Sum = 0;
 };
 
 // Marks on a grid of square tiles, given back as bands: for each row of tiles from the top, each

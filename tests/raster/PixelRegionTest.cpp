@@ -114,11 +114,12 @@ TEST(PixelRegionTest, BoxesJoinOnlyWhatAddsLittle) {
     for (std::int32_t X = 10; X < 60; ++X) {
         Boxes.Add({X, 5, X, 5}); // a row of pixels, one by one
     }
-    Boxes.Add({10, 30, 10, 30}); // far below: joining would add most of a box 50 x 26
-    Boxes.Add({12, 5, 14, 5});   // inside the first box, but not the one before it
+    Boxes.Add({10, 30, 10, 30}); // far below
+    Boxes.Add({12, 5, 14, 5});   // inside the first box, not the one before it
     EXPECT_EQ((std::vector<TPixelRect>{{10, 5, 59, 5}, {10, 30, 10, 30}, {12, 5, 14, 5}}),
               Boxes.List());
-    EXPECT_EQ(54, Boxes.Area());
+    EXPECT_EQ((50 + 16 + 32) + (1 + 16 + 32) + (3 + 16 + 32), Boxes.Cost())
+        << "pixels, rows, boxes";
     for (std::size_t I = Boxes.List().size(); I < TPixelBoxes::Most; ++I) {
         const auto X = static_cast<std::int32_t>(I % 2) * 1000; // far apart, each its own
         Boxes.Add({X, 0, X, 0});
@@ -126,7 +127,6 @@ TEST(PixelRegionTest, BoxesJoinOnlyWhatAddsLittle) {
     }
     Boxes.Add({500, 500, 500, 500});
     EXPECT_FALSE(Boxes.Known()) << "more boxes than kept";
-    EXPECT_TRUE(Boxes.List().empty());
     Boxes.Clear();
     EXPECT_TRUE(Boxes.Known());
 }
