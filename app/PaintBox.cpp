@@ -24,7 +24,7 @@ void TPaintBox::Present(const BMFast& Source, std::int32_t X, std::int32_t Y) {
     if (Source.Pixels == nullptr || Source.BytesPerPixel < 3) {
         return;
     }
-    const QRect Changed = CopyFrame(Source, QPoint(X, Y));
+    const QRegion Changed = CopyFrame(Source, QPoint(X, Y));
     if (Painting) {
         return;
     }
@@ -70,9 +70,9 @@ void TPaintBox::ShowUnshown() {
     if (Unshown.isEmpty() && Along.isEmpty()) {
         return;
     }
-    const QRect Area = Unshown;
+    const QRegion Area = Unshown;
     const QRegion Others = Along;
-    Unshown = QRect();
+    Unshown = QRegion();
     Along = QRegion();
     // Painting the presented frame must not count as a paint request: a request redraws the
     // mesh, and each redraw advances the trails.
@@ -139,28 +139,50 @@ QImage AllocatePicture(QSize Size) {
 
 } // namespace
 
-QRect TPaintBox::CopyFrame(const BMFast& Source, QPoint At) {
+QRegion TPaintBox::CopyFrame(const BMFast& Source, QPoint At) {
     const QSize Size(Source.Width, Source.Height);
     const QRect Before(FrameAt, Frame.size());
-    TPixelRect Area = Source.ChangedSince(FrameMark);
+    TPixelRegion Areas = Source.ChangedSince(FrameMark);
+    bool ByBoxes = Source.ChangedBoxesSince(FrameMark, Boxes);
     const bool NewPicture = Frame.size() != Size;
     if (NewPicture) {
         // Filled, so that every pixel has a value to be compared with.
         Frame = AllocatePicture(Size);
         Frame.fill(0u);
-        Area = {0, 0, Source.Width - 1, Source.Height - 1};
+        Areas = TPixelRegion({0, 0, Source.Width - 1, Source.Height - 1});
+        ByBoxes = false;
     }
     FrameMark = Source.Mark();
-    const QRect Differs = CopyArea(Source, Area);
+    QRegion Differs;
+    if (ByBoxes) {
+        // The tiles of the rows that changed in each box, as the bands a region is made of.
+        if (!Tiles.SizedFor(Source.Width, Source.Height)) {
+            Tiles.Reset(Source.Width, Source.Height);
+        }
+        for (const TPixelRect& Box : Boxes) {
+            const QRect Changed = CopyArea(Source, Box);
+            if (!Changed.isEmpty()) {
+                Tiles.Mark({Changed.left(), Changed.top(), Changed.right(), Changed.bottom()});
+            }
+        }
+        Tiles.TakeBands(Bands);
+        std::vector<QRect> Rects;
+        Rects.reserve(Bands.size());
+        for (const TPixelRect& Band : Bands) {
+            Rects.emplace_back(QPoint(Band.X1, Band.Y1), QPoint(Band.X2, Band.Y2));
+        }
+        Differs.setRects(Rects.data(), static_cast<int>(Rects.size()));
+    } else {
+        for (const TPixelRect& Area : Areas) {
+            Differs += CopyArea(Source, Area);
+        }
+    }
     // A frame of a new size or in a new place, or one whose pixels do not fall on whole device
     // pixels, is shown whole, and the place of the one before is painted again.
     const qreal Ratio = devicePixelRatioF();
     if (NewPicture || Before != QRect(At, Size) || Ratio != std::floor(Ratio)) {
         FrameAt = At;
-        return Before | QRect(At, Size);
-    }
-    if (Differs.isEmpty()) {
-        return QRect();
+        return QRegion(Before) + QRect(At, Size);
     }
     return Differs.translated(At);
 }
@@ -176,9 +198,12 @@ QRect TPaintBox::CopyArea(const BMFast& Source, const TPixelRect& Area) {
     std::int32_t FirstChanged = -1;
     std::int32_t LastChanged = -1;
     const std::int32_t Count = Area.X2 - Area.X1 + 1;
+    // The picture's memory once: each scanLine would check again that it is not shared.
+    uchar* const Bits = Frame.bits();
+    const qsizetype Stride = Frame.bytesPerLine();
     for (std::int32_t Y = Area.Y1; Y <= Area.Y2; ++Y) {
         if (CopyRow(Source.Pixels + Source.Offset(Area.X1, Y), Source.BytesPerPixel,
-                    reinterpret_cast<QRgb*>(Frame.scanLine(Y)) + Area.X1, Count)) {
+                    reinterpret_cast<QRgb*>(Bits + Y * Stride) + Area.X1, Count)) {
             FirstChanged = FirstChanged < 0 ? Y : FirstChanged;
             LastChanged = Y;
         }

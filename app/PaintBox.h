@@ -8,6 +8,8 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <vector>
+
 namespace weft {
 
 class TPaintBox : public QWidget, public TPresentTarget {
@@ -43,7 +45,7 @@ protected:
 private:
     // Brings Frame up to Source, looking only at the pixels Source may have changed since the
     // last copy; gives the part of the box that shows something new.
-    QRect CopyFrame(const BMFast& Source, QPoint At);
+    QRegion CopyFrame(const BMFast& Source, QPoint At);
     // Copies the pixels of Area, of Source, into Frame; gives the rows that changed, in Frame's
     // own pixels.
     QRect CopyArea(const BMFast& Source, const TPixelRect& Area);
@@ -51,9 +53,12 @@ private:
 
     QImage Frame;
     QPoint FrameAt;
-    TBufferMark FrameMark; // what Source held at the last copy into Frame
-    QRect Unshown;         // of the box: taken from a presented frame, not yet painted
-    QRegion Along;         // of the parent: to be painted with the held frames
+    TBufferMark FrameMark;         // what Source held at the last copy into Frame
+    std::vector<TPixelRect> Boxes; // changed since FrameMark, when known box by box
+    TPixelTiles Tiles;             // the changes of a copy box by box, to be shown
+    std::vector<TPixelRect> Bands;
+    QRegion Unshown; // of the box: taken from a presented frame, not yet painted
+    QRegion Along;   // of the parent: to be painted with the held frames
     int Holds = 0;
     bool Presenting = false; // the paint in progress shows a presented frame: draw nothing anew
     bool Painting = false;   // a genuine paint is in progress: it shows what gets presented

@@ -23,7 +23,7 @@ struct TFrameSize {
     int Width, Height; // of the paint box
 };
 
-constexpr TFrameSize FrameSizes[] = {{"441x329", 441, 329}, {"1920x1080", 1920, 1080}};
+constexpr TFrameSize FrameSizes[] = {{"441x329", 441, 329}, {"1920x1080", 1920, 1080}, {"3840x2160", 3840, 2160}};
 
 // The view and the cloth, saved; false (with the error given to State) when the saved cloth
 // would not draw live trails.

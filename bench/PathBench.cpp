@@ -1,13 +1,13 @@
 // The step of one path against the others, natively and on WebAssembly, where Google Benchmark
 // does not build: plain C++, run by bench/web-vs-native.sh.
 //
-//   weft_path_bench [PATH [REPS]]
+//   weft_path_bench [PATH [REPS [WIDTHxHEIGHT]]]
 //
 // PATH is a path's name (Scalar, Sse2, Avx2, Avx512, WasmSimd) or "fastest", the widest this
 // program runs (the default); REPS the timed repetitions of each case (default 300). For every
-// material at its own grid, in a view of a 441 x 329 paint box: a frame's substeps, as
-// nanoseconds per node-step, and a whole frame of the timer (the substeps, the recentering and
-// the drawing), as microseconds. Every repetition starts from the same saved moving cloth; the
+// material at its own grid, in a view of a paint box of the size given (default 441 x 329), the
+// cloth built at that size: a frame's substeps, as nanoseconds per node-step, and a whole frame
+// of the timer (the substeps, the recentering and the drawing), as microseconds. Every repetition starts from the same saved moving cloth; the
 // figure is the median of the processor time the repetitions took. One line per material:
 //
 //   <cloth> <path> <ns per node-step> <frame us>
@@ -107,9 +107,14 @@ double MedianSeconds(const TSavedCloth& Start, TStepPath Path, int Reps, TPart&&
     return Seconds[static_cast<std::size_t>(Reps / 2)];
 }
 
-void Measure(const TBenchCloth& Cloth, TStepPath Path, int Reps) {
+struct TPaintSize {
+    std::int32_t Width = 441;
+    std::int32_t Height = 329;
+};
+
+void Measure(const TBenchCloth& Cloth, TStepPath Path, int Reps, TPaintSize Size) {
     ResetCoreState();
-    CreateFrameBuffers(441, 329);
+    CreateFrameBuffers(Size.Width, Size.Height);
     SetUpCloth(Cloth);
     TSavedCloth Start;
     Start.Save();
@@ -143,10 +148,16 @@ int main(int Count, char** Arguments) {
     if (Reps <= 0) {
         Fail("the repetitions must be a positive number");
     }
+    TPaintSize Size;
+    if (Count > 3 && (std::sscanf(Arguments[3], "%dx%d", &Size.Width, &Size.Height) != 2 ||
+                      Size.Width < 4 || Size.Height < 1 || Size.Width > 8192 ||
+                      Size.Height > 8192)) {
+        Fail("the size is WIDTHxHEIGHT, each from 4 and 1 up to 8192");
+    }
     // The five materials, without the cloth of program start.
     for (const TBenchCloth& Cloth : PresetCloths) {
         if (Cloth.Preset >= 0) {
-            Measure(Cloth, Path, Reps);
+            Measure(Cloth, Path, Reps, Size);
         }
     }
     return 0;

@@ -11,7 +11,9 @@
 # 64-bit significand, natively and under node.
 #
 # Many short rounds give steadier ratios on a busy machine than a few long ones: the native
-# SSE2 figures swung by a third from run to run at 5 rounds of 300.
+# SSE2 figures swung by a third from run to run at 5 rounds of 300. Whole frames are timed in a
+# 441 x 329 paint box and in one of 3840 x 2160 (the cloth built at that size, as Start builds it
+# there): the second table's rows "<cloth>@3840x2160".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-15}
@@ -38,12 +40,17 @@ runs=(
 )
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
+sizes=(441x329 3840x2160)
 for ((r = 1; r <= rounds; ++r)); do
     echo "Round $r of $rounds" >&2
-    for run in "${runs[@]}"; do
-        # Each line: cloth, path, ns per node-step, frame us; the web runs' paths get a "Wasm".
-        $run "$reps" | awk -v web="$([[ $run == node* ]] && echo 1)" \
-            '{ if (web && $2 == "Scalar") $2 = "WasmScalar"; print }' >>"$out"
+    for size in "${sizes[@]}"; do
+        for run in "${runs[@]}"; do
+            # Each line: cloth, path, ns per node-step, frame us; the web runs' paths get a
+            # "Wasm", the cloths of a larger box its size.
+            $run "$reps" "$size" | awk -v web="$([[ $run == node* ]] && echo 1)" \
+                -v size="$([[ $size != "${sizes[0]}" ]] && echo "@$size")" \
+                '{ if (web && $2 == "Scalar") $2 = "WasmScalar"; $1 = $1 size; print }' >>"$out"
+        done
     done
 done
 
@@ -65,13 +72,14 @@ BEGIN { fastest = "Sse2" }
 END {
     split("WasmSimd WasmScalar Sse2 " fastest, paths, " ")
     for (t = 1; t <= 2; ++t) {
-        printf "\n%s\n", t == 1 ? "ns per node-step (a frame of substeps)" \
-                                : "whole frame at 441 x 329 (substeps, recentering, drawing), us"
-        printf "%-10s", "cloth"
+        printf "\n%s\n", t == 1 ? "ns per node-step (a frame of substeps, at 441 x 329)" \
+                                : "whole frame (substeps, recentering, drawing), us"
+        printf "%-18s", "cloth"
         for (p = 1; p <= 4; ++p) printf " %11s", paths[p]
         printf " %14s\n", "WasmSimd/Sse2"
         for (c = 1; c <= ncloths; ++c) {
-            printf "%-10s", cloths[c]
+            if (t == 1 && index(cloths[c], "@")) continue
+            printf "%-18s", cloths[c]
             for (p = 1; p <= 4; ++p) {
                 m[p] = median(t == 1 ? step[cloths[c], paths[p]] : frame[cloths[c], paths[p]])
                 printf " %11.*f", t == 1 ? 2 : 1, m[p]

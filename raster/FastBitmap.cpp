@@ -66,7 +66,9 @@ void BMFast::Setup(std::int32_t W, std::int32_t H, std::int32_t B) {
     // All bytes zero: what a fill of the raw value 0 writes.
     NewCleanState(TFillKind::Raw, 0);
     FourthBytesZero = true;
-    Written = {};
+    Written.Clear();
+    Run = {};
+    Boxes.Clear();
     Ready = true;
 }
 
@@ -79,7 +81,9 @@ void BMFast::Release() {
     Height = 0;
     Size = 0;
     NewCleanState(TFillKind::None, 0);
-    Written = {};
+    Written.Clear();
+    Run = {};
+    Boxes.Clear();
     Ready = false;
 }
 
@@ -165,14 +169,30 @@ void BMFast::NewCleanState(TFillKind Kind, std::uint32_t Value) {
     CleanId = LastId.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-TPixelRect BMFast::ChangedSince(const TBufferMark& Since) const {
-    // Outside the written area every pixel holds the clean value, at the mark and now: only
+TPixelRegion BMFast::ChangedSince(const TBufferMark& Since) const {
+    // Outside the written areas every pixel holds the clean value, at the mark and now: only
     // the two written areas can differ. (A colour fill keeps the fourth bytes, so a fourth byte
     // written and then covered by a repeated fill stays changed outside the written area.)
     if (Since.Clean != CleanId || CleanKind == TFillKind::None) {
-        return Clip(0, 0, Width - 1, Height - 1);
+        return TPixelRegion(Clip(0, 0, Width - 1, Height - 1));
     }
-    return Join(Since.Written, Written);
+    TPixelRegion Changed = Since.Written;
+    Changed.Add(WrittenArea());
+    return Changed;
+}
+
+bool BMFast::ChangedBoxesSince(const TBufferMark& Since, std::vector<TPixelRect>& Changed) const {
+    if (Since.Clean != CleanId || CleanKind == TFillKind::None || !Since.Boxes.Known()) {
+        return false;
+    }
+    const std::int64_t Rectangles = ChangedSince(Since).Cost();
+    if (!Since.Boxes.CheaperThan(Rectangles) ||
+        !Boxes.CheaperThan(Rectangles - Since.Boxes.Cost())) {
+        return false;
+    }
+    Changed.assign(Since.Boxes.List().begin(), Since.Boxes.List().end());
+    Changed.insert(Changed.end(), Boxes.List().begin(), Boxes.List().end());
+    return true;
 }
 
 bool BMFast::IsWhole(TPixelRect Area) const {
@@ -238,14 +258,25 @@ void BMFast::Fill(TPixelRect Area, TFillKind Kind, std::uint32_t Value) {
     }
     // Outside Written every pixel already holds what the last whole fill wrote.
     if (Kind == CleanKind && Value == CleanValue) {
-        if (!Written.Empty()) {
-            FillArea(Written, Kind, Value);
+        // Box by box where that is less work than the region's rectangles: the lines of a large
+        // cloth leave most of its box untouched.
+        const TPixelRegion Region = WrittenArea();
+        if (Boxes.CheaperThan(Region.Cost())) {
+            for (const TPixelRect& Part : Boxes.List()) {
+                FillArea(Part, Kind, Value);
+            }
+        } else {
+            for (const TPixelRect& Part : Region) {
+                FillArea(Part, Kind, Value);
+            }
         }
     } else {
         FillArea(Area, Kind, Value);
         NewCleanState(Kind, Value);
     }
-    Written = {};
+    Written.Clear();
+    Run = {};
+    Boxes.Clear();
 }
 
 } // namespace weft

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "geometry/Color.h"
+#include "raster/PixelRegion.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace weft {
 
@@ -25,27 +27,11 @@ inline std::uint32_t PixelWord(TColor Color) {
 }
 inline constexpr std::uint32_t FourthByteMask = 0xFF000000u;
 
-// A rectangle of picture pixels, bounds inclusive; empty when X1 > X2 or Y1 > Y2. The empty
-// one made by default joins with any other to give the other.
-struct TPixelRect {
-    std::int32_t X1 = INT32_MAX;
-    std::int32_t Y1 = INT32_MAX;
-    std::int32_t X2 = INT32_MIN;
-    std::int32_t Y2 = INT32_MIN;
-
-    bool Empty() const { return X1 > X2 || Y1 > Y2; }
-    friend bool operator==(const TPixelRect&, const TPixelRect&) = default;
-};
-
-// The smallest rectangle holding A and B, each of which is either made by default or not empty.
-inline TPixelRect Join(TPixelRect A, TPixelRect B) {
-    return {std::min(A.X1, B.X1), std::min(A.Y1, B.Y1), std::max(A.X2, B.X2), std::max(A.Y2, B.Y2)};
-}
-
 // What a buffer held at one moment, as far as telling later what has changed since goes.
 struct TBufferMark {
     std::uint64_t Clean = 0; // which whole fill the clean pixels hold; 0 for none
-    TPixelRect Written;
+    TPixelRegion Written;
+    TPixelBoxes Boxes; // what Written holds, box by box
 };
 
 class BMFast {
@@ -80,20 +66,34 @@ public:
         if (BytesPerPixel != 4) {
             return nullptr;
         }
-        MarkWritten(Clip(Area.X1, Area.Y1, Area.X2, Area.Y2));
+        const TPixelRect Inside = Clip(Area.X1, Area.Y1, Area.X2, Area.Y2);
+        if (!Inside.Empty()) {
+            Boxes.Push(Inside);
+            JoinRun(Inside);
+        }
         return Words;
     }
     // The pixels written since the last whole-buffer fill (or since Setup) may lie only
-    // inside this rectangle.
-    TPixelRect WrittenArea() const { return Written; }
+    // inside this region, and inside these boxes when they are known.
+    TPixelRegion WrittenArea() const {
+        TPixelRegion Region = Written;
+        Region.Add(Run);
+        return Region;
+    }
+    const TPixelBoxes& WrittenBoxes() const { return Boxes; }
 
     // For a viewer that keeps a copy of the pixels: take a mark with each copy, and the next
     // copy need take only the pixels changed since that mark.
-    TBufferMark Mark() const { return {CleanId, Written}; }
+    TBufferMark Mark() const { return {CleanId, WrittenArea(), Boxes}; }
     // The pixels whose colour (every byte but the fourth of a 4-byte pixel) may differ from
-    // what it was when Since was taken: the whole buffer when it has been set up or filled
-    // whole with another value since, or when Since is a mark of another buffer or of none.
-    TPixelRect ChangedSince(const TBufferMark& Since) const;
+    // what it was when Since was taken: what was written before the mark or since, or the
+    // whole buffer when it has been set up or filled whole with another value since, or when
+    // Since is a mark of another buffer or of none.
+    TPixelRegion ChangedSince(const TBufferMark& Since) const;
+    // The same box by box, into Boxes (each box lies inside one rectangle of ChangedSince), where
+    // the boxes hold fewer pixels than those rectangles (the lines of a large cloth leave most of
+    // its box untouched): false when they do not or are not known, and then ChangedSince tells.
+    bool ChangedBoxesSince(const TBufferMark& Since, std::vector<TPixelRect>& Boxes) const;
 
     std::int32_t Width = 0;         // pixels; a multiple of 4
     std::int32_t Height = 0;        // pixels
@@ -111,7 +111,18 @@ private:
         if (Area.Empty()) {
             return;
         }
-        Written = Join(Written, Area);
+        Boxes.Add(Area);
+        JoinRun(Area);
+    }
+    // Cheap enough for every line: most areas join the run of those near each other (the
+    // lines of the cloth, the rows of the logo), which joins the region when one comes far away.
+    void JoinRun(const TPixelRect& Area) {
+        if (Near(Run, Area, TPixelRegion::Gap)) {
+            Run = Join(Run, Area);
+        } else {
+            Written.Add(Run);
+            Run = Area;
+        }
     }
     // A rectangle reaching outside covers only the pixels inside.
     TPixelRect Clip(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) const {
@@ -136,7 +147,9 @@ private:
     TFillKind CleanKind = TFillKind::None;
     std::uint32_t CleanValue = 0;
     std::uint64_t CleanId = 0;
-    TPixelRect Written;
+    TPixelRegion Written; // with Run, all that was written since that fill
+    TPixelRect Run;
+    TPixelBoxes Boxes;
 };
 
 } // namespace weft

@@ -6,6 +6,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -95,6 +96,20 @@ EMSCRIPTEN_KEEPALIVE std::int32_t weft_frame_width() {
 }
 EMSCRIPTEN_KEEPALIVE std::int32_t weft_frame_height() {
     return Shell().FrameHeight();
+}
+// The parts of the frame to put on the canvas after the last command: their count, then X, Y,
+// width and height of each.
+EMSCRIPTEN_KEEPALIVE const std::int32_t* weft_frame_areas() {
+    static std::array<std::int32_t, 1 + 4 * weft::TPixelRegion::Most> Areas;
+    std::int32_t* Next = Areas.data() + 1;
+    Areas[0] = Shell().FrameToPut().Size();
+    for (const weft::TPixelRect& Area : Shell().FrameToPut()) {
+        *Next++ = Area.X1;
+        *Next++ = Area.Y1;
+        *Next++ = Area.X2 - Area.X1 + 1;
+        *Next++ = Area.Y2 - Area.Y1 + 1;
+    }
+    return Areas.data();
 }
 EMSCRIPTEN_KEEPALIVE std::uint32_t weft_available() {
     return Shell().Available();

@@ -5,18 +5,40 @@
 #include "raster/FrameBuffers.h"
 #include "raster/Renderer.h"
 
+#include <bit>
+#include <cstring>
 #include <exception>
 #include <new>
 
 namespace weft {
 
 void ToRgba(const BMFast& Source, std::uint8_t* To) {
+    ToRgba(Source, To, {0, 0, Source.Width - 1, Source.Height - 1});
+}
+
+void ToRgba(const BMFast& Source, std::uint8_t* To, const TPixelRect& Area) {
+    if (Area.Empty()) {
+        return;
+    }
     const std::size_t RowBytes = static_cast<std::size_t>(Source.Width) * 4u;
-    for (std::int32_t Y = 0; Y < Source.Height; ++Y) {
-        const std::uint8_t* From = Source.Pixels + Source.Offset(0, Y);
-        std::uint8_t* Row = To + static_cast<std::size_t>(Y) * RowBytes;
-        for (std::int32_t X = 0; X < Source.Width; ++X) {
-            // Blue, green, red and a byte of no meaning, as Windows keeps them.
+    const std::int32_t Count = Area.X2 - Area.X1 + 1;
+    for (std::int32_t Y = Area.Y1; Y <= Area.Y2; ++Y) {
+        const std::uint8_t* From = Source.Pixels + Source.Offset(Area.X1, Y);
+        std::uint8_t* Row =
+            To + static_cast<std::size_t>(Y) * RowBytes + static_cast<std::size_t>(Area.X1) * 4u;
+        if (Source.BytesPerPixel == 4) {
+            // Blue, green, red and a byte of no meaning, as Windows keeps them: the word
+            // 0x..RRGGBB becomes the bytes red, green, blue, 0xFF, the word 0xFFBBGGRR.
+            for (std::int32_t X = 0; X < Count; ++X) {
+                std::uint32_t Word;
+                std::memcpy(&Word, From + 4 * X, 4);
+                const std::uint32_t Rgba =
+                    0xFF000000u | (Word & 0xFF00u) | (Word >> 16 & 0xFFu) | (Word & 0xFFu) << 16;
+                std::memcpy(Row + 4 * X, &Rgba, 4);
+            }
+            continue;
+        }
+        for (std::int32_t X = 0; X < Count; ++X) {
             const std::uint8_t* Pixel = From + static_cast<std::size_t>(X) * Source.BytesPerPixel;
             Row[4 * X] = Pixel[2];
             Row[4 * X + 1] = Pixel[1];
@@ -39,6 +61,8 @@ TPageShell::TPageShell() {
 // failure of a run is kept for the page to show.
 template <typename TAction> std::uint32_t TPageShell::Guarded(TAction&& Action) {
     Changes = 0;
+    // The page has put what the command before changed.
+    ToPut.Clear();
     try {
         Action();
     } catch (const std::exception& Error) {
@@ -84,6 +108,7 @@ std::uint32_t TPageShell::Resize(std::int32_t NewWidth, std::int32_t NewHeight) 
         Frame = {};
         Width = 0;
         Height = 0;
+        FrameMark = {};
         Changes |= FrameChanged;
         // The frame's RGBA bytes are held from here on, so that a size that fits here fits in
         // every frame.
@@ -215,12 +240,31 @@ void TPageShell::DrawFrame(TColor Color) {
 }
 
 void TPageShell::Present(const BMFast& Source, std::int32_t, std::int32_t) {
-    // The page puts the frame at the canvas's top-left, as the window its box's.
-    Frame.resize(static_cast<std::size_t>(Source.Width) * static_cast<std::size_t>(Source.Height) *
-                 4u);
-    ToRgba(Source, Frame.data());
-    Width = Source.Width;
-    Height = Source.Height;
+    // The page puts the frame at the canvas's top-left, as the window its box's. Frame and the
+    // canvas hold the frame before, so only what Source changed since is converted and put.
+    static_assert(std::endian::native == std::endian::little);
+    TPixelRegion Changed = Source.ChangedSince(FrameMark);
+    bool ByBoxes = Source.ChangedBoxesSince(FrameMark, Boxes);
+    if (Source.Width != Width || Source.Height != Height || Frame.empty()) {
+        Frame.resize(static_cast<std::size_t>(Source.Width) *
+                     static_cast<std::size_t>(Source.Height) * 4u);
+        Changed = TPixelRegion({0, 0, Source.Width - 1, Source.Height - 1});
+        ByBoxes = false;
+        Width = Source.Width;
+        Height = Source.Height;
+    }
+    FrameMark = Source.Mark();
+    // Inside the rectangles that the page puts, only the boxes' pixels change.
+    if (ByBoxes) {
+        for (const TPixelRect& Area : Boxes) {
+            ToRgba(Source, Frame.data(), Area);
+        }
+    } else {
+        for (const TPixelRect& Area : Changed) {
+            ToRgba(Source, Frame.data(), Area);
+        }
+    }
+    ToPut.Add(Changed);
     Changes |= FrameChanged;
 }
 

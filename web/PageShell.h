@@ -27,6 +27,8 @@ enum TPageChange : std::uint32_t {
 // The pixels of Source, rows from the top, as the bytes red, green, blue and an opaque alpha:
 // what a canvas takes. To holds 4 x Width x Height bytes.
 void ToRgba(const BMFast& Source, std::uint8_t* To);
+// The same for the pixels of Area alone (inside Source), each at its own place in To.
+void ToRgba(const BMFast& Source, std::uint8_t* To, const TPixelRect& Area);
 
 class TPageShell : public TDriverHost, public TPresentTarget {
 public:
@@ -58,6 +60,9 @@ public:
     const std::uint8_t* FramePixels() const { return Frame.data(); }
     std::int32_t FrameWidth() const { return Width; }
     std::int32_t FrameHeight() const { return Height; }
+    // The parts of the frame that the last command changed, which the page puts on its canvas:
+    // outside them the canvas already shows the frame. The whole frame after a resize.
+    const TPixelRegion& FrameToPut() const { return ToPut; }
     const std::string& TickLabel() const { return TickLabelText; }
     const std::string& BalanceLabel() const { return BalanceLabelText; }
     // LeftViewText from the tick that halted the run by the view-box test until the next run
@@ -89,6 +94,9 @@ private:
     std::vector<std::uint8_t> Frame;
     std::int32_t Width = 0;
     std::int32_t Height = 0;
+    TBufferMark FrameMark;         // what FrameBuffer held when Frame was last brought up to it
+    std::vector<TPixelRect> Boxes; // changed since FrameMark, when known box by box
+    TPixelRegion ToPut;
     std::string TickLabelText = "tick";
     std::string BalanceLabelText = "deviation";
     std::string NoticeText;

@@ -138,7 +138,8 @@
         }
     }
 
-    // The whole frame in one transfer, at the canvas's top-left.
+    // The frame at the canvas's top-left, in one transfer of each part that the command changed:
+    // the rest of the canvas shows the frame already.
     function putFrame() {
         const Width = Module._weft_frame_width();
         const Height = Module._weft_frame_height();
@@ -153,7 +154,14 @@
             Frame = new ImageData(new Uint8ClampedArray(Memory, Pointer, Width * Height * 4),
                 Width, Height);
         }
-        Context.putImageData(Frame, 0, 0);
+        // Their count, then X, Y, width and height of each.
+        const AreasAt = Module._weft_frame_areas();
+        const Count = new Int32Array(Memory, AreasAt, 1)[0];
+        const Areas = new Int32Array(Memory, AreasAt + 4, 4 * Count);
+        for (let At = 0; At < Areas.length; At += 4) {
+            Context.putImageData(Frame, 0, 0, Areas[At], Areas[At + 1], Areas[At + 2],
+                Areas[At + 3]);
+        }
         if (RunStarted && !FirstFrameMarked) {
             FirstFrameMarked = true;
             performance.mark('weftwork-first-frame');

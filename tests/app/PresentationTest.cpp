@@ -407,7 +407,8 @@ TEST(PaintBoxTest, PaintsOnlyWhatChangedSinceTheFrameBefore) {
     Buffer.SetPixel(30, 5, 0x00FF00);
     Buffer.CopyTo(Box, 0, 0);
     ASSERT_EQ(3u, Paints.Seen.size());
-    EXPECT_EQ(QRegion(10, 5, 21, 16), Paints.Seen.back());
+    EXPECT_EQ(QRegion(10, 20, 1, 1) + QRegion(30, 5, 1, 1), Paints.Seen.back())
+        << "two pixels far apart, each on its own";
     EXPECT_EQ(qRgb(0, 0, 0), Box.ShownFrame().pixel(10, 20));
     EXPECT_EQ(qRgb(0, 255, 0), Box.ShownFrame().pixel(30, 5));
 
@@ -417,7 +418,7 @@ TEST(PaintBoxTest, PaintsOnlyWhatChangedSinceTheFrameBefore) {
     Buffer.CopyTo(Box, 0, 0);
     EXPECT_EQ(3u, Paints.Seen.size());
 
-    // Held, two frames reach the screen in one paint, of the rows that changed.
+    // Held, two frames reach the screen in one paint, of the pixels that changed.
     Box.HoldPresents();
     Buffer.SetPixel(1, 1, 0xFF0000);
     Buffer.CopyTo(Box, 0, 0);
@@ -426,7 +427,7 @@ TEST(PaintBoxTest, PaintsOnlyWhatChangedSinceTheFrameBefore) {
     EXPECT_EQ(3u, Paints.Seen.size());
     Box.ShowHeldPresents();
     ASSERT_EQ(4u, Paints.Seen.size());
-    EXPECT_EQ(QRegion(1, 1, 60, 40), Paints.Seen.back());
+    EXPECT_EQ(QRegion(1, 1, 1, 1) + QRegion(60, 40, 1, 1), Paints.Seen.back());
 
     Buffer.FillRect(0, 0, 63, 47, 0x0000FF);
     Buffer.CopyTo(Box, 0, 0);

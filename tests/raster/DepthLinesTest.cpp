@@ -412,13 +412,12 @@ TEST_F(ShortLinesTest, LinesMarkWhatTheyWrite) {
         }
         for (const BMFast* B : {FrameBuffer.get(), DepthBuffer.get()}) {
             const auto& Before = B == FrameBuffer.get() ? Frame : Depth;
-            const TPixelRect Area = B->WrittenArea();
+            const TPixelRegion& Area = B->WrittenArea();
             for (std::int32_t Y = 0; Y < Height; ++Y) {
                 for (std::int32_t X = 0; X < Width; ++X) {
                     const auto O = static_cast<std::size_t>(B->Offset(X, Y));
                     const bool Changed = std::memcmp(&Before[O], B->Pixels + O, 4) != 0;
-                    const bool Marked =
-                        X >= Area.X1 && X <= Area.X2 && Y >= Area.Y1 && Y <= Area.Y2;
+                    const bool Marked = Area.Covers(X, Y);
                     ASSERT_TRUE(!Changed || Marked) << "line " << I << " pixel " << X << "," << Y;
                 }
             }

@@ -367,12 +367,19 @@ std::vector<std::uint8_t> ColourBytes(const BMFast& B, std::vector<std::uint8_t>
 }
 
 // A viewer's copy of B's colours, brought up to date by copying only the pixels changed since
-// its mark.
+// its mark: box by box where the buffer tells them so.
 void UpdateCopy(const BMFast& B, std::vector<std::uint8_t>& Copy, TBufferMark& Mark) {
-    const TPixelRect Changed = B.ChangedSince(Mark);
-    for (std::int32_t Y = Changed.Y1; Y <= Changed.Y2; ++Y) {
-        for (std::int32_t X = Changed.X1; X <= Changed.X2; ++X) {
-            std::copy_n(B.Pixels + B.Offset(X, Y), B.BytesPerPixel, Copy.begin() + B.Offset(X, Y));
+    std::vector<TPixelRect> Areas;
+    if (!B.ChangedBoxesSince(Mark, Areas)) {
+        const TPixelRegion Region = B.ChangedSince(Mark);
+        Areas.assign(Region.begin(), Region.end());
+    }
+    for (const TPixelRect& Changed : Areas) {
+        for (std::int32_t Y = Changed.Y1; Y <= Changed.Y2; ++Y) {
+            for (std::int32_t X = Changed.X1; X <= Changed.X2; ++X) {
+                std::copy_n(B.Pixels + B.Offset(X, Y), B.BytesPerPixel,
+                            Copy.begin() + B.Offset(X, Y));
+            }
         }
     }
     Copy = ColourBytes(B, std::move(Copy));
@@ -459,12 +466,12 @@ TEST(FastBitmapTrackingTest, WrittenAreaGrowsWithEachWriteAndEmptiesWithAWholeFi
     B.Setup(16, 8, 4);
     EXPECT_TRUE(B.WrittenArea().Empty()) << "a new buffer is all zero";
     B.SetPixel(3, 2, 0xFFFFFF);
-    EXPECT_EQ(B.WrittenArea(), (TPixelRect{3, 2, 3, 2}));
+    EXPECT_EQ(B.WrittenArea().Bounds(), (TPixelRect{3, 2, 3, 2}));
     B.SetRaw(20, 1, 5); // outside: nothing written
     B.FillRaw(-4, 5, 1, 100, 7);
-    EXPECT_EQ(B.WrittenArea(), (TPixelRect{0, 2, 3, 7}));
+    EXPECT_EQ(B.WrittenArea().Bounds(), (TPixelRect{0, 2, 3, 7}));
     EXPECT_NE(B.WordsToWrite({10, -3, 30, 0}), nullptr);
-    EXPECT_EQ(B.WrittenArea(), (TPixelRect{0, 0, 15, 7}));
+    EXPECT_EQ(B.WrittenArea().Bounds(), (TPixelRect{0, 0, 15, 7}));
     B.FillRect(0, 0, 15, 7, 0);
     EXPECT_TRUE(B.WrittenArea().Empty());
     BMFast Narrow;
@@ -476,26 +483,31 @@ TEST(FastBitmapTrackingTest, AreasChangedSinceAMark) {
     BMFast B;
     B.Setup(16, 8, 4);
     const TPixelRect Whole{0, 0, 15, 7};
-    EXPECT_EQ(B.ChangedSince(TBufferMark{}), Whole) << "a mark of nothing";
+    const auto Changed = [&](const TBufferMark& Since) {
+        const TPixelRegion Region = B.ChangedSince(Since);
+        EXPECT_EQ(Region.Size(), Region.Empty() ? 0 : 1) << "one rectangle where all lie close";
+        return Region.Bounds();
+    };
+    EXPECT_EQ(Changed(TBufferMark{}), Whole) << "a mark of nothing";
     TBufferMark Mark = B.Mark();
     EXPECT_TRUE(B.ChangedSince(Mark).Empty());
     B.SetPixel(3, 2, 0xFFFFFF);
-    EXPECT_EQ(B.ChangedSince(Mark), (TPixelRect{3, 2, 3, 2}));
+    EXPECT_EQ(Changed(Mark), (TPixelRect{3, 2, 3, 2}));
     Mark = B.Mark();
     B.FillRaw(0, 0, 15, 7, 0); // restores the pixel
     B.SetPixel(9, 6, 0xFFFFFF);
-    EXPECT_EQ(B.ChangedSince(Mark), (TPixelRect{3, 2, 9, 6})) << "the old pixel and the new";
+    EXPECT_EQ(Changed(Mark), (TPixelRect{3, 2, 9, 6})) << "the old pixel and the new";
     B.FillRaw(0, 0, 15, 7, 1);
-    EXPECT_EQ(B.ChangedSince(Mark), Whole) << "a whole fill of another value";
+    EXPECT_EQ(Changed(Mark), Whole) << "a whole fill of another value";
     B.FillRaw(0, 0, 15, 7, 0);
-    EXPECT_EQ(B.ChangedSince(Mark), Whole) << "the same value again, but not known to be";
+    EXPECT_EQ(Changed(Mark), Whole) << "the same value again, but not known to be";
 
     BMFast Other;
     Other.Setup(16, 8, 4);
-    EXPECT_EQ(Other.ChangedSince(B.Mark()), Whole) << "a mark of another buffer";
+    EXPECT_EQ(Other.ChangedSince(B.Mark()).Bounds(), Whole) << "a mark of another buffer";
     Mark = Other.Mark();
     Other.Setup(16, 8, 4);
-    EXPECT_EQ(Other.ChangedSince(Mark), Whole) << "set up anew";
+    EXPECT_EQ(Other.ChangedSince(Mark).Bounds(), Whole) << "set up anew";
     Other.Release();
     EXPECT_TRUE(Other.ChangedSince(Mark).Empty()) << "no pixels at all";
 }
