@@ -39,32 +39,49 @@ std::int32_t Channel(std::int32_t Ak, std::int32_t Bk, double T) {
     return RoundChannel(TReal(Bk - Ak) * TReal(T) + Ak);
 }
 
-template <typename TReal, bool Fast> TColor Blend(TColor A, TColor B, double T) {
-    if (std::isnan(T)) {
-        throw EInvalidOp("Invalid floating point operation in BlendColor: the fraction is not "
-                         "a number");
-    }
+// Each channel of A moved toward B by ChannelOf(Ak, Bk, V), which returns false where it cannot
+// decide the channel, and then so does this. Channels of equal values blend alike (grey lines,
+// black backgrounds): each pair of values is worked out once. A channel that does not move keeps
+// its value for every T, infinite ones included.
+template <typename TChannelOf>
+bool BlendChannels(TColor A, TColor B, TChannelOf ChannelOf, TColor& Blended) {
     TColor Result = 0;
-    // Channels of equal values blend alike (grey lines, black backgrounds): each pair of
-    // values is worked out once.
     std::int32_t LastA = -1;
     std::int32_t LastB = -1;
     std::int32_t LastV = 0;
     for (int Shift = 0; Shift <= 16; Shift += 8) {
         const auto Ak = static_cast<std::int32_t>((A >> Shift) & 0xFFu);
         const auto Bk = static_cast<std::int32_t>((B >> Shift) & 0xFFu);
-        // A channel that does not move keeps its value for every T, infinite ones included.
         std::int32_t V = Ak;
         if (Bk != Ak) {
             if (Ak != LastA || Bk != LastB) {
                 LastA = Ak;
                 LastB = Bk;
-                LastV = Channel<TReal, Fast>(Ak, Bk, T);
+                if (!ChannelOf(Ak, Bk, LastV)) {
+                    return false;
+                }
             }
             V = LastV;
         }
         Result |= static_cast<TColor>(V) << Shift;
     }
+    Blended = Result;
+    return true;
+}
+
+template <typename TReal, bool Fast> TColor Blend(TColor A, TColor B, double T) {
+    if (std::isnan(T)) {
+        throw EInvalidOp("Invalid floating point operation in BlendColor: the fraction is not "
+                         "a number");
+    }
+    TColor Result = 0;
+    BlendChannels(
+        A, B,
+        [T](std::int32_t Ak, std::int32_t Bk, std::int32_t& V) {
+            V = Channel<TReal, Fast>(Ak, Bk, T);
+            return true;
+        },
+        Result);
     return Result;
 }
 
@@ -102,28 +119,12 @@ TColor BlendColorIn(TExtendedForm Form, TColor A, TColor B, double T) {
 }
 
 bool BlendColorNear(TColor A, TColor B, double TNear, TColor& Blended) {
-    TColor Result = 0;
-    std::int32_t LastA = -1;
-    std::int32_t LastB = -1;
-    std::int32_t LastV = 0;
-    for (int Shift = 0; Shift <= 16; Shift += 8) {
-        const auto Ak = static_cast<std::int32_t>((A >> Shift) & 0xFFu);
-        const auto Bk = static_cast<std::int32_t>((B >> Shift) & 0xFFu);
-        std::int32_t V = Ak;
-        if (Bk != Ak) {
-            if (Ak != LastA || Bk != LastB) {
-                LastA = Ak;
-                LastB = Bk;
-                if (RoundedChannel(Bk - Ak, Ak, TNear, LastV) == TFastForm::Undecided) {
-                    return false;
-                }
-            }
-            V = LastV;
-        }
-        Result |= static_cast<TColor>(V) << Shift;
-    }
-    Blended = Result;
-    return true;
+    return BlendChannels(
+        A, B,
+        [TNear](std::int32_t Ak, std::int32_t Bk, std::int32_t& V) {
+            return RoundedChannel(Bk - Ak, Ak, TNear, V) != TFastForm::Undecided;
+        },
+        Blended);
 }
 
 } // namespace weft

@@ -13,6 +13,8 @@
 #include "geometry/Color.h"
 #include "geometry/ExtendedReal.h"
 
+#include "RandomDoubles.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -77,31 +79,10 @@ std::string Hex(double V) {
     return Text;
 }
 
-class TInputs {
+class TInputs : public test::TRandomDoubles {
 public:
-    explicit TInputs(std::uint64_t Seed) : Random(Seed) {}
+    using TRandomDoubles::TRandomDoubles;
 
-    std::uint64_t Next() { return Random(); }
-    std::int64_t Between(std::int64_t Low, std::int64_t High) {
-        return Low + static_cast<std::int64_t>(Next() % static_cast<std::uint64_t>(High - Low + 1));
-    }
-    double Sign() { return Next() % 2 ? -1.0 : 1.0; }
-    // V moved by up to three units in the last place either way.
-    double Nudge(double V) {
-        const std::int64_t Steps = Between(-3, 3);
-        for (std::int64_t I = 0; I < Steps; ++I) {
-            V = std::nextafter(V, std::numeric_limits<double>::infinity());
-        }
-        for (std::int64_t I = 0; I > Steps; --I) {
-            V = std::nextafter(V, -std::numeric_limits<double>::infinity());
-        }
-        return V;
-    }
-    // Sign, exponent in Low .. High, random significand.
-    double Moderate(int Low, int High) {
-        const double Fraction = static_cast<double>(Next() >> 11) * 0x1p-53 + 0.5;
-        return std::ldexp(Fraction, static_cast<int>(Between(Low, High))) * Sign();
-    }
     // A double of any kind.
     double AnyDouble() {
         static constexpr double Specials[] = {0.0,
@@ -138,9 +119,6 @@ public:
             return Moderate(-1100, 1100);
         }
     }
-
-private:
-    std::mt19937_64 Random;
 };
 
 // Counts of one expression's inputs: how many, how many the fast form left undecided, how

@@ -5,6 +5,8 @@
 // same hash of their results as they give on the x87.
 #include "geometry/ExtendedReal.h"
 
+#include "RandomDoubles.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -212,25 +214,10 @@ template <typename TReal> struct TExpressions {
 };
 
 // The seeded inputs: doubles of every kind, with many near ties.
-class TInputs {
+class TInputs : public test::TRandomDoubles {
 public:
-    explicit TInputs(std::uint64_t Seed) : Random(Seed) {}
+    using TRandomDoubles::TRandomDoubles;
 
-    std::uint64_t Next() { return Random(); }
-    std::int64_t Between(std::int64_t Low, std::int64_t High) {
-        return Low + static_cast<std::int64_t>(Next() % static_cast<std::uint64_t>(High - Low + 1));
-    }
-    // V moved by a few units in the last place, or not at all.
-    double Nudge(double V) {
-        const std::int64_t Steps = Between(-3, 3);
-        for (std::int64_t I = 0; I < Steps; ++I) {
-            V = std::nextafter(V, std::numeric_limits<double>::infinity());
-        }
-        for (std::int64_t I = 0; I > Steps; --I) {
-            V = std::nextafter(V, -std::numeric_limits<double>::infinity());
-        }
-        return V;
-    }
     // A double of any kind: special values, any bits, moderate values, values with few
     // significant bits (which meet ties), denormals.
     double AnyDouble() {
@@ -265,17 +252,11 @@ public:
             // Few significant bits.
             const std::uint64_t Kept = Next() >> Between(40, 63);
             return std::ldexp(static_cast<double>(Kept), static_cast<int>(Between(-40, 20))) *
-                   (Next() % 2 ? -1.0 : 1.0);
+                   Sign();
         }
         default:
             return Moderate(-64, 64);
         }
-    }
-    // Sign, exponent in [Low, High], random significand.
-    double Moderate(std::int64_t Low, std::int64_t High) {
-        const double Fraction = static_cast<double>(Next() >> 11) * 0x1p-53 + 0.5; // [0.5, 1)
-        return std::ldexp(Fraction, static_cast<int>(Between(Low, High))) *
-               (Next() % 2 ? -1.0 : 1.0);
     }
     std::int64_t AnyInt64() {
         switch (Next() % 4) {
@@ -287,9 +268,6 @@ public:
             return static_cast<std::int64_t>(Next()) >> Between(1, 62);
         }
     }
-
-private:
-    std::mt19937_64 Random;
 };
 
 // Each expression's inputs: Count random ones, near ties among them, after its edge cases.
