@@ -82,6 +82,13 @@ test(`${COUNT} random events leave no error and the page running`, async (t) => 
     // Back to the window's size, the run ended if one goes on, and a new one ticks.
     await page.keyboard.press('Escape');
     await page.setViewport(web.VIEWPORT);
+    // The picture follows the viewport at the page's next layout: Start waits for it, as a person
+    // would see the window's size first, so that the cloth is built for the picture it runs in.
+    const { width, height } = web.seededRun();
+    await page.waitForFunction((w, h) => {
+        const canvas = document.getElementById('PaintBox1');
+        return canvas.width === w && canvas.height === h;
+    }, {}, width, height);
     if (await page.$eval('#Button1', (button) => button.disabled)) await web.click(page, 'Button3');
     await web.click(page, 'Button1');
     await web.waitTicks(page, 1);
