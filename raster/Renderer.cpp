@@ -100,6 +100,19 @@ struct TProjectedNode {
 };
 using TProjectedRow = std::vector<TProjectedNode>;
 
+// Appends to Here the projections of the nodes of First's row, from the left, up to the
+// first one that cannot be projected, whose error it lets through. Out of line, so that its
+// calls lie outside the try of its caller: on WebAssembly every call made inside a try goes
+// out to the loader's JavaScript and back, and a row makes one such call where its nodes
+// would make one each.
+[[gnu::noinline]] void ProjectNodes(TD3Node& First, TProjectedRow& Here) {
+    for (TD3Node* Node = &First; Node != nullptr; Node = Node->Right()) {
+        TColor C = DrawColor;
+        const TScreenPoint P = ProjectPoint(Node->Position, C);
+        Here.push_back({Node, P, C});
+    }
+}
+
 // Projects the nodes of First's row into Here, from the left, up to the first one that cannot
 // be projected. A projection reads nothing that drawing writes, so the whole row can be
 // projected first, and the divisions of its nodes overlap instead of waiting on each other's
@@ -107,11 +120,7 @@ using TProjectedRow = std::vector<TProjectedNode>;
 void ProjectRow(TD3Node& First, TProjectedRow& Here) {
     Here.clear();
     try {
-        for (TD3Node* Node = &First; Node != nullptr; Node = Node->Right()) {
-            TColor C = DrawColor;
-            const TScreenPoint P = ProjectPoint(Node->Position, C);
-            Here.push_back({Node, P, C});
-        }
+        ProjectNodes(First, Here);
     } catch (const EMathError&) {
         // Drawing that node projects it again and meets the same error, after its trail.
     }
