@@ -10,19 +10,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-9}
 frames=${2:-300}
-export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
-configure() {
-    cmake --preset "$1" | sed -n 's/^-- Build files have been written to: //p'
-}
-native=$(configure release)
-web=$(configure web)
+. bench/native-and-web.sh
 echo "Building weft_projection_bench (release and web builds)" >&2
 cmake --build "$native" --target weft_projection_bench >/dev/null
 cmake --build "$web" --target weft_projection_bench >/dev/null
 
-out=$(mktemp)
-trap 'rm -f "$out"' EXIT
 for ((r = 1; r <= rounds; ++r)); do
     echo "Round $r of $rounds" >&2
     "$native/bench/weft_projection_bench" 5 "$frames" | sed 's/^/native /' >>"$out"
@@ -30,13 +23,7 @@ for ((r = 1; r <= rounds; ++r)); do
         sed 's/^/node /' >>"$out"
 done
 
-awk '
-function median(list,    n, v, i, j, t) {
-    n = split(list, v, " ")
-    for (i = 2; i <= n; ++i)
-        for (j = i; j > 1 && v[j - 1] + 0 > v[j] + 0; --j) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
-    return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
-}
+awk "$MEDIAN_AWK"'
 $2 == "projection" { ns[$1, $3] = ns[$1, $3] " " $4 }
 $2 == "decided" && !decided[$1]++ { how[$1] = $0 }
 END {

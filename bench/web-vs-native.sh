@@ -18,15 +18,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-15}
 reps=${2:-100}
-export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
-# configure PRESET: its build folder, as cmake reports it.
-configure() {
-    cmake --preset "$1" | sed -n 's/^-- Build files have been written to: //p'
-}
-
-native=$(configure release)
-web=$(configure web)
+. bench/native-and-web.sh
 echo "Building weft_path_bench (release and web builds)" >&2
 cmake --build "$native" --target weft_path_bench >/dev/null
 cmake --build "$web" --target weft_path_bench weft_path_bench_simd >/dev/null
@@ -38,8 +31,6 @@ runs=(
     "$native/bench/weft_path_bench fastest"
     "${node[*]} $web/bench/weft_path_bench.js Scalar"
 )
-out=$(mktemp)
-trap 'rm -f "$out"' EXIT
 sizes=(441x329 3840x2160)
 for ((r = 1; r <= rounds; ++r)); do
     echo "Round $r of $rounds" >&2
@@ -54,13 +45,7 @@ for ((r = 1; r <= rounds; ++r)); do
     done
 done
 
-awk '
-function median(list,    n, v, i, j, t) {
-    n = split(list, v, " ")
-    for (i = 2; i <= n; ++i)
-        for (j = i; j > 1 && v[j - 1] + 0 > v[j] + 0; --j) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
-    return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
-}
+awk "$MEDIAN_AWK"'
 # Without AVX2, the fastest native path is SSE2 itself.
 BEGIN { fastest = "Sse2" }
 {
